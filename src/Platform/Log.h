@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QString>
+#include <functional>
+
+namespace dabswell::Log {
+
+enum class Stream { Out, Err };
+
+// One diagnostic line, written at once as UTF-8 with a trailing newline.
+void out(const QString& line);
+void err(const QString& line);
+void write(Stream stream, const QString& line);
+
+// Both streams unbuffered, as the program sets them at start-up.
+void makeUnbuffered();
+
+// Lets tests see the lines; returns the sink that was set before. An empty sink = the streams.
+using Sink = std::function<void(Stream, const QString&)>;
+Sink setSink(Sink sink);
+
+} // namespace dabswell::Log
