@@ -1,0 +1,67 @@
+#include "DabswellApp.h"
+
+#include "Managers/PermissionsManager.h"
+#include "MenuBarMenu.h"
+#include "Models/AppSettings.h"
+#include "Platform/Bundle.h"
+#include "Platform/Log.h"
+#include "UpdaterController.h"
+#include "Views/SettingsWindow.h"
+#include "Views/Symbols.h"
+
+#include <QApplication>
+#include <QCursor>
+#include <QSystemTrayIcon>
+
+namespace dabswell {
+
+DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
+    Log::makeUnbuffered();
+    updaterController_ =
+        UpdaterController::makeIfEligible(services.bundle ? *services.bundle : Bundle::main());
+    settings_ = std::make_unique<AppSettings>();
+    permissionsManager_ = services.makePermissionsManager();
+    coordinator_ = std::make_unique<AppCoordinator>(*settings_, *permissionsManager_,
+                                                    kDefaultSeedCount, services.coordinator);
+
+    window_ = std::make_unique<SettingsWindow>(*settings_, *permissionsManager_, *coordinator_);
+    connect(window_.get(), &SettingsWindow::contentShown, coordinator_.get(),
+            &AppCoordinator::start);
+    connect(window_.get(), &SettingsWindow::tapEnabledChanged, coordinator_.get(),
+            &AppCoordinator::applyEnabledState);
+
+    menu_ = std::make_unique<MenuBarMenu>(
+        *settings_, *coordinator_, updaterController_.get(), [this] { showMainWindow(); },
+        [] { QApplication::quit(); });
+    // The menu's shortcuts also work while the settings window has the focus.
+    const auto attachShortcuts = [this] { window_->addActions(menu_->shortcutActions()); };
+    connect(menu_.get(), &MenuBarMenu::rebuilt, this, attachShortcuts);
+    attachShortcuts();
+
+    if (services.showsTrayIcon) {
+        tray_ = new QSystemTrayIcon(Symbols::icon(QStringLiteral("hand.tap")), this);
+        tray_->setToolTip(QStringLiteral("Dabswell"));
+        tray_->setContextMenu(menu_.get());
+        // A left click opens the same pull-down menu.
+        connect(tray_, &QSystemTrayIcon::activated, this,
+                [this](QSystemTrayIcon::ActivationReason reason) {
+                    if (reason == QSystemTrayIcon::Trigger)
+                        menu_->popup(QCursor::pos());
+                });
+        tray_->show();
+    }
+}
+
+DabswellApp::~DabswellApp() {
+    // The tray holds a pointer to the menu; it goes first.
+    delete tray_;
+    tray_ = nullptr;
+}
+
+void DabswellApp::showMainWindow() {
+    window_->show();
+    window_->raise();
+    window_->activateWindow();
+}
+
+} // namespace dabswell

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "Managers/AppCoordinator.h"
+
+#include <QObject>
+#include <functional>
+#include <memory>
+
+class QSystemTrayIcon;
+
+namespace dabswell {
+
+class AppSettings;
+class Bundle;
+class MenuBarMenu;
+class PermissionsManager;
+class SettingsWindow;
+class UpdaterController;
+
+// The application object: creates the engine's three long-lived objects once, the settings
+// window and the tray menu, and starts the engine each time the window's content appears.
+class DabswellApp : public QObject {
+    Q_OBJECT
+public:
+    static constexpr qint64 kDefaultSeedCount = 10;
+
+    struct Services {
+        const Bundle* bundle = nullptr; // none: the running program's bundle
+        std::function<std::unique_ptr<PermissionsManager>()> makePermissionsManager;
+        AppCoordinator::Services coordinator;
+        bool showsTrayIcon = true;
+    };
+
+    explicit DabswellApp(Services services, QObject* parent = nullptr);
+    ~DabswellApp() override;
+
+    AppSettings& settings() const { return *settings_; }
+    PermissionsManager& permissionsManager() const { return *permissionsManager_; }
+    AppCoordinator& coordinator() const { return *coordinator_; }
+    UpdaterController* updaterController() const { return updaterController_.get(); }
+    SettingsWindow& settingsWindow() const { return *window_; }
+    MenuBarMenu& menu() const { return *menu_; }
+    QSystemTrayIcon* trayIcon() const { return tray_; }
+
+    // "Show Dabswell": the window is created or brought forward, then the app activated.
+    void showMainWindow();
+
+private:
+    std::unique_ptr<UpdaterController> updaterController_;
+    std::unique_ptr<AppSettings> settings_;
+    std::unique_ptr<PermissionsManager> permissionsManager_;
+    std::unique_ptr<AppCoordinator> coordinator_;
+    std::unique_ptr<SettingsWindow> window_;
+    std::unique_ptr<MenuBarMenu> menu_;
+    QSystemTrayIcon* tray_ = nullptr;
+};
+
+} // namespace dabswell

@@ -1,0 +1,111 @@
+#include "MenuBarMenu.h"
+
+#include "Managers/AppCoordinator.h"
+#include "Models/AppSettings.h"
+#include "Models/TapPositionMappings.h"
+#include "Platform/UserDefaults.h"
+#include "UpdaterController.h"
+#include "Views/Symbols.h"
+
+namespace dabswell {
+
+namespace {
+// Ampersands in a profile name are literal text, not mnemonics.
+QString literal(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+
+QKeySequence profileHotkey(qsizetype index) {
+    switch (index) {
+    case 0:
+        return QKeySequence(Qt::CTRL | Qt::Key_1);
+    case 1:
+        return QKeySequence(Qt::CTRL | Qt::Key_2);
+    case 2:
+        return QKeySequence(Qt::CTRL | Qt::Key_3);
+    default:
+        return QKeySequence();
+    }
+}
+} // namespace
+
+MenuBarMenu::MenuBarMenu(AppSettings& settings, AppCoordinator& coordinator,
+                         UpdaterController* updater, std::function<void()> showWindow,
+                         std::function<void()> quit, QWidget* parent)
+    : QMenu(parent), settings_(settings), coordinator_(coordinator), updater_(updater),
+      showWindow_(std::move(showWindow)), quit_(std::move(quit)) {
+    setTitle(QStringLiteral("Dabswell"));
+    setObjectName(QStringLiteral("menuBarMenu"));
+    // Queued: a row's own action may be what changed the store, and rebuilding deletes it.
+    connect(&coordinator_, &AppCoordinator::positionMappingsChanged, this, &MenuBarMenu::rebuild,
+            Qt::QueuedConnection);
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QStringLiteral("tapEnabled"))
+            refreshToggle();
+    });
+    rebuild();
+}
+
+QList<QAction*> MenuBarMenu::shortcutActions() const {
+    QList<QAction*> out;
+    for (QAction* a : actions())
+        if (!a->shortcut().isEmpty())
+            out.push_back(a);
+    return out;
+}
+
+void MenuBarMenu::rebuild() {
+    clear();
+    QAction* show = addAction(QStringLiteral("Show Dabswell"));
+    show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+    connect(show, &QAction::triggered, this, [this] { showWindow_(); });
+
+    addSeparator();
+    addSection(QStringLiteral("Profiles"));
+    const TapPositionMappings& store = coordinator_.positionMappings();
+    const auto& profiles = store.profiles();
+    for (qsizetype index = 0; index < static_cast<qsizetype>(profiles.size()); ++index) {
+        const TapProfile& profile = profiles[static_cast<size_t>(index)];
+        QAction* row = addAction(literal(profile.name));
+        row->setObjectName(QStringLiteral("profile.") + profile.id.toString(QUuid::WithoutBraces));
+        row->setData(profile.id);
+        if (profile.id == store.activeProfileId())
+            row->setIcon(Symbols::icon(QStringLiteral("checkmark")));
+        row->setShortcut(profileHotkey(index));
+        row->setShortcutContext(Qt::ApplicationShortcut);
+        const QUuid id = profile.id;
+        connect(row, &QAction::triggered, this,
+                [this, id] { coordinator_.positionMappings().switchTo(id); });
+    }
+
+    addSeparator();
+    toggle_ = addAction(QStringLiteral("Tap Gestures"));
+    toggle_->setCheckable(true);
+    connect(toggle_, &QAction::toggled, this, [this](bool on) {
+        if (settings_.tapEnabled() != on)
+            settings_.setTapEnabled(on);
+    });
+    refreshToggle();
+
+    if (updater_) {
+        QAction* check = addAction(QStringLiteral("Check for Updates…"));
+        connect(check, &QAction::triggered, this, [this] { updater_->checkForUpdates(); });
+    }
+
+    addSeparator();
+    QAction* quit = addAction(QStringLiteral("Quit Dabswell"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    connect(quit, &QAction::triggered, this, [this] { quit_(); });
+
+    for (QAction* a : actions())
+        if (!a->shortcut().isEmpty())
+            a->setShortcutContext(Qt::ApplicationShortcut);
+    emit rebuilt();
+}
+
+void MenuBarMenu::refreshToggle() {
+    if (!toggle_)
+        return;
+    const QSignalBlocker block(toggle_);
+    toggle_->setChecked(settings_.tapEnabled());
+}
+
+} // namespace dabswell

@@ -1,0 +1,11 @@
+#pragma once
+
+#include <QString>
+
+namespace dabswell {
+
+// printf-style formatting by the C library, so numbers round exactly as printf rounds them
+// ("%.0f" of 14.5 is "14"); QString::asprintf rounds halves away from zero.
+QString cformat(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+} // namespace dabswell

@@ -1,0 +1,103 @@
+#include "Views/MainWindowView.h"
+
+#include "Views/GeneralSettingsView.h"
+#include "Views/PlaceholderView.h"
+#include "Views/SidebarRow.h"
+#include "Views/Style.h"
+#include "Views/Symbols.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QVBoxLayout>
+
+namespace dabswell {
+
+MainWindowView::MainWindowView(AppSettings* settings, PermissionsManager* permissions,
+                               AppCoordinator* coordinator, QWidget* parent)
+    : QWidget(parent), settings_(settings), permissions_(permissions), coordinator_(coordinator) {
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+
+    sidebar_ = new QWidget(this);
+    sidebar_->setObjectName(QStringLiteral("sidebarColumn"));
+    sidebar_->setFixedWidth(kSidebarWidth);
+    sidebar_->setAutoFillBackground(true);
+    QPalette pal = sidebar_->palette();
+    pal.setColor(QPalette::Window, Style::controlBackground());
+    sidebar_->setPalette(pal);
+    auto* column = new QVBoxLayout(sidebar_);
+    column->setContentsMargins(8, 12, 8, 12);
+    column->setSpacing(2);
+    for (NavigationSection section : NavigationSections::allCases) {
+        auto* row = new SidebarRow(Symbols::icon(NavigationSections::symbolName(section)),
+                                   NavigationSections::rawValue(section), sidebar_);
+        row->setObjectName(QStringLiteral("sidebarRow.") + NavigationSections::rawValue(section));
+        connect(row, &SidebarRow::clicked, this, [this, section] { select(section); });
+        column->addWidget(row);
+        rows_[section] = row;
+    }
+    column->addStretch();
+    layout->addWidget(sidebar_);
+
+    auto* divider = new QFrame(this);
+    divider->setObjectName(QStringLiteral("divider"));
+    divider->setFrameShape(QFrame::VLine);
+    divider->setFrameShadow(QFrame::Sunken);
+    layout->addWidget(divider);
+
+    auto* detailArea = new QWidget(this);
+    detailArea->setObjectName(QStringLiteral("detailArea"));
+    detailArea->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    detailArea->setMinimumSize(0, 0);
+    detailLayout_ = new QVBoxLayout(detailArea);
+    detailLayout_->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(detailArea, 1);
+
+    rows_[selected_]->setSelected(true);
+    detail_ = makeDetail(selected_);
+    detailLayout_->addWidget(detail_);
+}
+
+SidebarRow* MainWindowView::sidebarRow(NavigationSection section) const {
+    const auto it = rows_.find(section);
+    return it == rows_.end() ? nullptr : it->second;
+}
+
+void MainWindowView::select(NavigationSection section) {
+    if (section == selected_)
+        return;
+    rows_[selected_]->setSelected(false);
+    selected_ = section;
+    rows_[selected_]->setSelected(true);
+    QWidget* next = makeDetail(section);
+    detailLayout_->replaceWidget(detail_, next);
+    delete detail_;
+    detail_ = next;
+    emit selectedSectionChanged();
+}
+
+QWidget* MainWindowView::makeDetail(NavigationSection section) {
+    QWidget* view = nullptr;
+    switch (section) {
+    case NavigationSection::general:
+        if (settings_ && coordinator_)
+            view = new GeneralSettingsView(*settings_, *coordinator_);
+        else
+            view = new PlaceholderView(QStringLiteral("General Settings"),
+                                       QStringLiteral("Settings are not available."));
+        break;
+    case NavigationSection::tap:
+        view = new PlaceholderView(QStringLiteral("Tap"),
+                                   QStringLiteral("Bindings and profiles will be edited here."));
+        break;
+    case NavigationSection::permissions:
+        view = new PlaceholderView(QStringLiteral("Permissions"),
+                                   QStringLiteral("The permissions overview will appear here."));
+        break;
+    }
+    view->setObjectName(QStringLiteral("detail.") + NavigationSections::rawValue(section));
+    return view;
+}
+
+} // namespace dabswell

@@ -1,0 +1,59 @@
+#include "Views/SettingsWindow.h"
+
+#include "Models/AppSettings.h"
+#include "Platform/UserDefaults.h"
+#include "Views/MainWindowView.h"
+
+#include <QCloseEvent>
+#include <QVBoxLayout>
+
+namespace dabswell {
+
+SettingsWindow::SettingsWindow(AppSettings& settings, PermissionsManager& permissions,
+                               AppCoordinator& coordinator, QWidget* parent)
+    : QWidget(parent, Qt::Window), settings_(settings), permissions_(permissions),
+      coordinator_(coordinator) {
+    setObjectName(QStringLiteral("main-window"));
+    setWindowTitle(QStringLiteral("Dabswell"));
+    setMinimumSize(kMinimumWidth, kMinimumHeight);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (key == QStringLiteral("tapEnabled"))
+            watchTapEnabled();
+    });
+}
+
+void SettingsWindow::setVisible(bool visible) {
+    // New content is built before the window maps, so the window is sized for it.
+    const bool created = visible && !content_;
+    if (created) {
+        content_ = new MainWindowView(&settings_, &permissions_, &coordinator_, this);
+        layout()->addWidget(content_);
+        lastTapEnabled_ = settings_.tapEnabled();
+    }
+    QWidget::setVisible(visible);
+    if (created)
+        emit contentShown();
+}
+
+void SettingsWindow::closeEvent(QCloseEvent* event) {
+    QWidget::closeEvent(event);
+    if (!event->isAccepted() || !content_)
+        return;
+    content_->deleteLater();
+    content_ = nullptr;
+}
+
+void SettingsWindow::watchTapEnabled() {
+    if (!content_)
+        return;
+    const bool now = settings_.tapEnabled();
+    if (now == lastTapEnabled_)
+        return;
+    lastTapEnabled_ = now;
+    emit tapEnabledChanged();
+}
+
+} // namespace dabswell

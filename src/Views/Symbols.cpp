@@ -1,0 +1,74 @@
+#include "Views/Symbols.h"
+
+#include <QFile>
+#include <QPainter>
+#include <QPixmap>
+
+namespace dabswell::Symbols {
+
+namespace {
+struct Row {
+    const char* symbol;
+    const char* theme;
+};
+// Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
+// drawing under :/symbols/<symbol>.png.
+constexpr Row kRows[] = {
+    {"hand.tap", "input-touchpad"},        {"hand.tap.fill", "input-touchpad"},
+    {"gear", "preferences-system"},        {"lock.fill", "changes-prevent"},
+    {"checkmark", "object-select"},        {"checkmark.circle.fill", "emblem-ok"},
+    {"xmark.circle.fill", "dialog-error"},
+};
+
+const Row* find(const QString& name) {
+    for (const Row& r : kRows)
+        if (name == QLatin1String(r.symbol))
+            return &r;
+    return nullptr;
+}
+
+QString resourcePath(const QString& name) {
+    return QStringLiteral(":/symbols/%1.png").arg(name);
+}
+} // namespace
+
+QString themeName(const QString& symbolName) {
+    const Row* r = find(symbolName);
+    return r ? QString::fromLatin1(r->theme) : QString();
+}
+
+bool hasBundledFallback(const QString& symbolName) {
+    return QFile::exists(resourcePath(symbolName));
+}
+
+QIcon icon(const QString& symbolName) {
+    const QString theme = themeName(symbolName);
+    const QString bundled = resourcePath(symbolName);
+    QIcon fallback;
+    if (QFile::exists(bundled))
+        fallback = QIcon(bundled);
+    if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
+        return QIcon::fromTheme(theme, fallback);
+    return fallback;
+}
+
+QPixmap pixmap(const QString& symbolName, int size, const QColor& tint) {
+    // Always the bundled drawing, so the colour is exact whatever the theme does.
+    QPixmap source(resourcePath(symbolName));
+    if (source.isNull())
+        source = icon(symbolName).pixmap(size, size);
+    if (source.isNull())
+        return source;
+    const QPixmap shape = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    // Black becomes the tint and white stays white (the marks inside filled circles); the
+    // drawing's own transparency is kept.
+    QPixmap out = shape;
+    QPainter p(&out);
+    p.setCompositionMode(QPainter::CompositionMode_Screen);
+    p.fillRect(out.rect(), tint);
+    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+    p.drawPixmap(0, 0, shape);
+    return out;
+}
+
+} // namespace dabswell::Symbols

@@ -1,0 +1,17 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+namespace dabswell::Symbols {
+
+// The icon of a system symbol name ("hand.tap", "gear", ...): the icon theme's icon when the
+// desktop has one, else the drawing bundled with the program. Unknown names give an empty icon.
+QIcon icon(const QString& symbolName);
+// A tinted rendering, for symbols drawn in a colour (the readout's marks).
+QPixmap pixmap(const QString& symbolName, int size, const QColor& tint);
+// The freedesktop theme name that stands for a symbol, empty when there is none.
+QString themeName(const QString& symbolName);
+bool hasBundledFallback(const QString& symbolName);
+
+} // namespace dabswell::Symbols
