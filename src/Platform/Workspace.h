@@ -61,8 +61,10 @@ public:
     // when there is none or it is not a launchable application entry.
     virtual std::optional<QString> urlForApplication(const QString& bundleIdentifier) const = 0;
     // Launches the application entry at this path (as from urlForApplication or the application
-    // folders). Fire-and-forget: nothing waits and a later failure is not reported. Linux:
-    // g_desktop_app_info_launch (never through a shell).
+    // folders). Fire-and-forget: nothing waits and a later failure is not reported. As on the
+    // other platform, an application that is already running is brought forward instead of
+    // started a second time (Linux: activate its running instance when one matches the entry,
+    // else g_desktop_app_info_launch, never through a shell).
     virtual void openApplication(const QString& applicationPath) = 0;
 
     // Opens a link. Linux: "x-apple.systempreferences:" links are mapped to the desktop's
