@@ -187,6 +187,9 @@ void TapPositionMappingsTest::loadingTriesStoredThenOlderThenDefault() {
         QCOMPARE(d.dataForKey(kLegacy), std::optional<QByteArray>(legacy));
     QCOMPARE(d.object(kUnreadable), kept ? std::optional<QVariant>(stored) : std::nullopt);
     QCOMPARE(log.out().size(), kept ? 1 : 0);
+    if (kept)
+        QVERIFY(log.out()[0].endsWith(legacyCount > 0 ? QLatin1String("the older bindings")
+                                                      : QLatin1String("the default layout")));
 }
 
 void TapPositionMappingsTest::migratedListIsLoadedOnTheNextStart() {
