@@ -66,11 +66,12 @@ void TapPositionMappings::load() {
         if (auto list = TapModelCoding::decodeStoredMappings(*legacy))
             bindings = std::move(*list);
     }
-    if (bindings.empty())
+    const bool fromOlderList = !bindings.empty();
+    if (!fromOlderList)
         bindings = buildDefaultLayout(defaultSeedCount_, clock_.now());
 
     if (storedIsUnreadable)
-        preserveUnreadableProfiles();
+        preserveUnreadableProfiles(fromOlderList);
     TapProfile profile{QUuid::createUuid(), kDefaultProfileName, std::move(bindings)};
     activeProfileId_ = profile.id;
     profiles_ = {std::move(profile)};
@@ -80,7 +81,7 @@ void TapPositionMappings::load() {
 
 // The fallback is about to overwrite the stored profiles; keep what was there so the user's
 // bindings can still be recovered by hand.
-void TapPositionMappings::preserveUnreadableProfiles() {
+void TapPositionMappings::preserveUnreadableProfiles(bool fromOlderList) {
     const auto stored = defaults_.object(key(kProfilesKey));
     if (!stored)
         return;
@@ -88,9 +89,8 @@ void TapPositionMappings::preserveUnreadableProfiles() {
     Log::out(QStringLiteral("TapPositionMappings: the stored profiles (\"%1\") could not be read; "
                             "kept them under \"%2\" and started from %3")
                  .arg(key(kProfilesKey), key(kUnreadableProfilesKey),
-                      defaults_.dataForKey(key(kLegacyKey))
-                          ? QStringLiteral("the older bindings")
-                          : QStringLiteral("the default layout")));
+                      fromOlderList ? QStringLiteral("the older bindings")
+                                    : QStringLiteral("the default layout")));
 }
 
 void TapPositionMappings::setProfiles(std::vector<TapProfile> profiles) {

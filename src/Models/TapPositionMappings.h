@@ -68,7 +68,7 @@ signals:
 
 private:
     void load();
-    void preserveUnreadableProfiles();
+    void preserveUnreadableProfiles(bool fromOlderList);
     std::optional<std::size_t> activeProfileIndex() const;
     void saveProfiles();
     void saveActive();

@@ -17,7 +17,9 @@ const QByteArray kHead = R"("id":")" + kId + R"(","name":"n","action":"none")";
 const QByteArray kDefaultsTail =
     R"("samples":[],"matchTolerance":1.0,"minimumPressure":0.0,"requireClick":true,"clickForce":0.6)";
 
-QByteArray object(const QByteArray& members) { return "{" + members + "}"; }
+QByteArray object(const QByteArray& members) {
+    return "{" + members + "}";
+}
 
 std::optional<TapPositionMapping> readBinding(const QByteArray& json,
                                               DateForm form = DateForm::referenceSeconds) {
@@ -71,8 +73,8 @@ void TapModelCodingTest::bindingReadingRules_data() {
         << object(R"("id":"nope","name":"n","action":"none")") << QByteArray();
     QTest::newRow("lower-case id reads")
         << object(R"("id":")" + kId.toLower() + R"(","name":"n","action":"none")") << ok;
-    QTest::newRow("name missing")
-        << object(R"("id":")" + kId + R"(","action":"none")") << QByteArray();
+    QTest::newRow("name missing") << object(R"("id":")" + kId + R"(","action":"none")")
+                                  << QByteArray();
     QTest::newRow("name a number")
         << object(R"("id":")" + kId + R"(","name":3,"action":"none")") << QByteArray();
     QTest::newRow("action unknown reads as none")
@@ -81,29 +83,28 @@ void TapModelCodingTest::bindingReadingRules_data() {
         << object(R"("id":")" + kId + R"(","name":"n","action":"HideAll")") << ok;
     QTest::newRow("action a number")
         << object(R"("id":")" + kId + R"(","name":"n","action":4)") << QByteArray();
-    QTest::newRow("action missing") << object(R"("id":")" + kId + R"(","name":"n")")
-                                    << QByteArray();
-    QTest::newRow("known action")
-        << object(R"("id":")" + kId + R"(","name":"n","action":"switchDesktopRight")")
-        << object(R"("id":")" + kId + R"(","name":"n","action":"switchDesktopRight",)" +
-                  kDefaultsTail);
+    QTest::newRow("action missing")
+        << object(R"("id":")" + kId + R"(","name":"n")") << QByteArray();
+    QTest::newRow("known action") << object(R"("id":")" + kId +
+                                            R"(","name":"n","action":"switchDesktopRight")")
+                                  << object(R"("id":")" + kId +
+                                            R"(","name":"n","action":"switchDesktopRight",)" +
+                                            kDefaultsTail);
     QTest::newRow("appName null is absent") << object(kHead + R"(,"appName":null)") << ok;
     QTest::newRow("appName a number") << object(kHead + R"(,"appName":7)") << QByteArray();
     QTest::newRow("windowTitle empty kept")
         << object(kHead + R"(,"windowTitle":"")")
         << object(kHead + R"(,"windowTitle":"",)" + kDefaultsTail);
-    QTest::newRow("windowTitle an array")
-        << object(kHead + R"(,"windowTitle":[])") << QByteArray();
+    QTest::newRow("windowTitle an array") << object(kHead + R"(,"windowTitle":[])") << QByteArray();
     QTest::newRow("targetWindowID largest")
         << object(kHead + R"(,"targetWindowID":4294967295)")
         << object(kHead + R"(,"targetWindowID":4294967295,)" + kDefaultsTail);
     QTest::newRow("targetWindowID whole float")
         << object(kHead + R"(,"targetWindowID":12.0)")
         << object(kHead + R"(,"targetWindowID":12,)" + kDefaultsTail);
-    QTest::newRow("targetWindowID -1") << object(kHead + R"(,"targetWindowID":-1)")
-                                       << QByteArray();
-    QTest::newRow("targetWindowID 1.5") << object(kHead + R"(,"targetWindowID":1.5)")
-                                        << QByteArray();
+    QTest::newRow("targetWindowID -1") << object(kHead + R"(,"targetWindowID":-1)") << QByteArray();
+    QTest::newRow("targetWindowID 1.5")
+        << object(kHead + R"(,"targetWindowID":1.5)") << QByteArray();
     QTest::newRow("targetWindowID too large")
         << object(kHead + R"(,"targetWindowID":4294967296)") << QByteArray();
     QTest::newRow("targetWindowID text")
@@ -122,8 +123,8 @@ void TapModelCodingTest::bindingReadingRules_data() {
     QTest::newRow("lastRecordedAt text in the stored form")
         << object(kHead + R"(,"lastRecordedAt":"2026-01-01T00:00:00Z")") << QByteArray();
     QTest::newRow("matchTolerance a string") << object(kHead + R"(,"matchTolerance":"2")") << ok;
-    QTest::newRow("explicitMatchRadius null") << object(kHead + R"(,"explicitMatchRadius":null)")
-                                              << ok;
+    QTest::newRow("explicitMatchRadius null")
+        << object(kHead + R"(,"explicitMatchRadius":null)") << ok;
     QTest::newRow("explicitMatchRadius digits")
         << object(kHead + R"(,"explicitMatchRadius":"0.1")") << ok;
     QTest::newRow("explicitMatchRadius whole number")
@@ -202,7 +203,8 @@ void TapModelCodingTest::writingLeavesOutAbsentMembersInFieldOrder() {
     minimal.id = QUuid::fromString(QLatin1String(kId.toLower()));
     minimal.name = QStringLiteral("Spot");
     QCOMPARE(written(minimal),
-             QByteArray(R"({"id":")" + kId + R"(","name":"Spot","action":"none","samples":[],)"
+             QByteArray(R"({"id":")" + kId +
+                        R"(","name":"Spot","action":"none","samples":[],)"
                         R"("matchTolerance":1.0,"minimumPressure":0.0,"requireClick":false,)"
                         R"("clickForce":0.6})"));
     QCOMPARE(readBinding(written(minimal)), minimal);
@@ -220,7 +222,8 @@ void TapModelCodingTest::writingLeavesOutAbsentMembersInFieldOrder() {
     full.requireClick = true;
     full.clickForce = 0.75;
     QCOMPARE(written(full),
-             QByteArray(R"({"id":")" + kId + R"(","name":"Spot","action":"focusWindow",)"
+             QByteArray(R"({"id":")" + kId +
+                        R"(","name":"Spot","action":"focusWindow",)"
                         R"("appName":"org.example.Editor","windowTitle":"Notes — draft",)"
                         R"("targetWindowID":4294967295,"samples":[{"x":0.5,"y":0.25}],)"
                         R"("lastRecordedAt":788918400.125,"matchTolerance":1.5,)"
@@ -268,8 +271,9 @@ void TapModelCodingTest::profileReadingRules_data() {
     const QByteArray id = R"("id":"8C1F2E6A-4B7D-4E2A-9C3B-1D2E3F4A5B6C")";
     const QByteArray good = object(kHead);
     QTest::newRow("empty bindings") << object(id + R"(,"name":"P","bindings":[])") << 0;
-    QTest::newRow("two bindings")
-        << object(id + R"(,"name":"P","bindings":[)" + good + "," + good + "]") << 2;
+    QTest::newRow("two bindings") << object(id + R"(,"name":"P","bindings":[)" + good + "," + good +
+                                            "]")
+                                  << 2;
     QTest::newRow("bindings missing") << object(id + R"(,"name":"P")") << -1;
     QTest::newRow("bindings an object") << object(id + R"(,"name":"P","bindings":{})") << -1;
     QTest::newRow("name missing") << object(id + R"(,"bindings":[])") << -1;
@@ -283,8 +287,8 @@ void TapModelCodingTest::profileReadingRules_data() {
 void TapModelCodingTest::profileReadingRules() {
     QFETCH(QByteArray, json);
     QFETCH(int, bindings);
-    const auto p = TapModelCoding::decodeProfile(TapModelCoding::parse(json),
-                                                 DateForm::referenceSeconds);
+    const auto p =
+        TapModelCoding::decodeProfile(TapModelCoding::parse(json), DateForm::referenceSeconds);
     QCOMPARE(p.has_value(), bindings >= 0);
     if (p)
         QCOMPARE(int(p->bindings.size()), bindings);
