@@ -21,10 +21,14 @@ constexpr Row kRows[] = {
     {TapAction::toggleDabswell, "toggleDabswell", "Toggle Dabswell", "power.circle"},
     {TapAction::customCommand, "customCommand", "Custom Command", "terminal"},
 };
-const Row& row(TapAction action) { return kRows[static_cast<int>(action)]; }
+const Row& row(TapAction action) {
+    return kRows[static_cast<int>(action)];
+}
 } // namespace
 
-QString rawValue(TapAction action) { return QString::fromLatin1(row(action).raw); }
+QString rawValue(TapAction action) {
+    return QString::fromLatin1(row(action).raw);
+}
 
 std::optional<TapAction> fromRawValue(const QString& raw) {
     for (const Row& r : kRows)
@@ -33,7 +37,11 @@ std::optional<TapAction> fromRawValue(const QString& raw) {
     return std::nullopt;
 }
 
-QString displayName(TapAction action) { return QString::fromUtf8(row(action).display); }
-QString symbolName(TapAction action) { return QString::fromLatin1(row(action).symbol); }
+QString displayName(TapAction action) {
+    return QString::fromUtf8(row(action).display);
+}
+QString symbolName(TapAction action) {
+    return QString::fromLatin1(row(action).symbol);
+}
 
 } // namespace dabswell::TapActions

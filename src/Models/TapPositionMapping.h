@@ -28,6 +28,15 @@ struct TapPositionMapping {
     bool requireClick = false;
     double clickForce = 0.6;
 
+    // Recorded = has at least one sample; only recorded bindings can match.
+    bool isRecorded() const { return !samples.empty(); }
+    // Distance from the point to the closest sample; infinity when there are none.
+    double nearestDistance(TapSample point) const;
+    // The radius of the acceptance zone around each sample, in touchpad units.
+    double matchRadius() const;
+    // One line for the log: verdict, nearest distance, radius, sample count, tolerance.
+    QString diagnose(TapSample point) const;
+
     friend bool operator==(const TapPositionMapping&, const TapPositionMapping&) = default;
 };
 

@@ -1,0 +1,93 @@
+// Loading and saving a store of 100 profiles x 100 bindings.
+#include "Models/TapModelCoding.h"
+#include "Models/TapPositionMappings.h"
+#include "Platform/UserDefaults.h"
+#include "support/VirtualClock.h"
+
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace dabswell;
+
+namespace {
+
+std::vector<TapProfile> bigStore() {
+    std::vector<TapProfile> profiles;
+    for (int p = 0; p < 100; ++p) {
+        TapProfile profile{QUuid::createUuid(), QStringLiteral("Profile %1").arg(p), {}};
+        for (int b = 0; b < 100; ++b) {
+            TapPositionMapping m;
+            m.id = QUuid::createUuid();
+            m.name = QStringLiteral("Binding %1").arg(b);
+            m.action = b % 2 ? TapAction::openApp : TapAction::switchDesktopLeft;
+            if (b % 2)
+                m.appName = QStringLiteral("org.example.App%1").arg(b);
+            m.samples = {{b / 100.0, 1.0 - b / 100.0}};
+            m.lastRecordedAt = Date{788918400.0 + b + 0.123};
+            m.explicitMatchRadius = 0.05;
+            profile.bindings.push_back(std::move(m));
+        }
+        profiles.push_back(std::move(profile));
+    }
+    return profiles;
+}
+
+const QString kKey = QString::fromLatin1(TapPositionMappings::kProfilesKey);
+
+void BM_LoadStore(benchmark::State& state) {
+    UserDefaults defaults{QString()};
+    const QByteArray bytes = *TapModelCoding::encodeStoredProfiles(bigStore());
+    defaults.set(kKey, bytes);
+    test::VirtualClock clock;
+    for (auto _ : state) {
+        TapPositionMappings store(10, defaults, clock);
+        benchmark::DoNotOptimize(store.profiles().data());
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_LoadStore)->Unit(benchmark::kMillisecond);
+
+// The coding alone, without the store around it.
+void BM_EncodeStoredProfiles(benchmark::State& state) {
+    const auto profiles = bigStore();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TapModelCoding::encodeStoredProfiles(profiles));
+}
+BENCHMARK(BM_EncodeStoredProfiles)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeStoredProfiles(benchmark::State& state) {
+    const QByteArray bytes = *TapModelCoding::encodeStoredProfiles(bigStore());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TapModelCoding::decodeStoredProfiles(bytes));
+}
+BENCHMARK(BM_DecodeStoredProfiles)->Unit(benchmark::kMillisecond);
+
+// One binding edit: encode all profiles and write the defaults.
+void saveOnce(benchmark::State& state, UserDefaults& defaults) {
+    test::VirtualClock clock;
+    defaults.set(kKey, *TapModelCoding::encodeStoredProfiles(bigStore()));
+    TapPositionMappings store(10, defaults, clock);
+    auto edited = store.activeProfile()->bindings.front();
+    for (auto _ : state) {
+        edited.matchTolerance += 0.001;
+        store.update(edited);
+    }
+    state.SetBytesProcessed(state.iterations() * defaults.dataForKey(kKey)->size());
+}
+
+void BM_SaveStoreInMemory(benchmark::State& state) {
+    UserDefaults defaults{QString()};
+    saveOnce(state, defaults);
+}
+BENCHMARK(BM_SaveStoreInMemory)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStoreToFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    saveOnce(state, defaults);
+}
+BENCHMARK(BM_SaveStoreToFile)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,88 @@
+// Feeds arbitrary bytes to the profile-file decoder, the import path, the stored-profile
+// decoders and the store's start-up loading. Round trips must be stable.
+#include "Models/ProfileExport.h"
+#include "Models/TapModelCoding.h"
+#include "Models/TapPositionMappings.h"
+#include "Platform/Clock.h"
+#include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+
+using namespace dabswell;
+
+namespace {
+
+class FixedClock final : public Clock {
+public:
+    Date now() const override { return Date{788918400.25}; }
+    double uptime() const override { return 1.0; }
+    TimerId schedule(double, std::function<void()>) override { return 0; }
+    TimerId scheduleRepeating(double, std::function<void()>) override { return 0; }
+    void cancel(TimerId) override {}
+};
+
+void check(bool ok, const char* what) {
+    if (!ok) {
+        std::fprintf(stderr, "invariant broken: %s\n", what);
+        std::abort();
+    }
+}
+
+FixedClock& fixedClock() {
+    static FixedClock c;
+    return c;
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    // The requireClick fallback reads the user's own defaults; keep them in a private folder.
+    const QByteArray dir = QDir::tempPath().toUtf8() + "/dabswell-fuzz-XXXXXX";
+    std::string buffer = dir.toStdString();
+    if (char* made = ::mkdtemp(buffer.data()))
+        ::setenv("XDG_CONFIG_HOME", made, 1);
+    Log::setSink([](Log::Stream, const QString&) {});
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+
+    if (const auto file = ProfileExport::decoded(bytes)) {
+        const auto again = file->encoded();
+        check(again.has_value(), "a decoded profile file encodes");
+        const auto reread = ProfileExport::decoded(*again);
+        check(reread.has_value() && *reread == *file, "profile file round trip");
+    }
+
+    if (const auto profiles = TapModelCoding::decodeStoredProfiles(bytes)) {
+        const auto again = TapModelCoding::encodeStoredProfiles(*profiles);
+        check(again.has_value(), "decoded stored profiles encode");
+        const auto reread = TapModelCoding::decodeStoredProfiles(*again);
+        check(reread.has_value() && *reread == *profiles, "stored profiles round trip");
+    }
+    (void)TapModelCoding::decodeStoredMappings(bytes);
+
+    // Import into a long-lived store; replacing the active bindings keeps it from growing.
+    static UserDefaults importDefaults{QString()};
+    static TapPositionMappings importStore(3, importDefaults, fixedClock());
+    const QUuid before = importStore.activeProfileId();
+    const auto result = importStore.importProfile(bytes, /*asNewProfile=*/false);
+    check(!result.ok() || *result.profileId == before, "import in place keeps the active id");
+
+    // Start-up loading from whatever is stored.
+    UserDefaults stored{QString()};
+    stored.set(QString::fromLatin1(TapPositionMappings::kProfilesKey), bytes);
+    if (size > 0 && (data[0] & 1))
+        stored.set(QString::fromLatin1(TapPositionMappings::kLegacyKey), bytes);
+    TapPositionMappings store(2, stored, fixedClock());
+    check(!store.profiles().empty() && store.activeProfile().has_value(),
+          "the store always starts with an active profile");
+    return 0;
+}

@@ -1,0 +1,52 @@
+#include "Models/AppSettings.h"
+
+#include "Platform/UserDefaults.h"
+
+namespace dabswell {
+
+namespace {
+QString key(const char* k) {
+    return QString::fromLatin1(k);
+}
+
+bool boolOr(const UserDefaults& d, const char* k, bool fallback) {
+    return d.object(key(k)) ? d.boolForKey(key(k)) : fallback;
+}
+} // namespace
+
+AppSettings::AppSettings(QObject* parent) : AppSettings(UserDefaults::standard(), parent) {}
+
+AppSettings::AppSettings(UserDefaults& defaults, QObject* parent)
+    : QObject(parent), defaults_(defaults) {}
+
+bool AppSettings::tapEnabled() const {
+    return boolOr(defaults_, kTapEnabledKey, true);
+}
+void AppSettings::setTapEnabled(bool enabled) {
+    defaults_.set(key(kTapEnabledKey), enabled);
+}
+
+bool AppSettings::hasCompletedOnboarding() const {
+    return boolOr(defaults_, kHasCompletedOnboardingKey, false);
+}
+void AppSettings::setHasCompletedOnboarding(bool completed) {
+    defaults_.set(key(kHasCompletedOnboardingKey), completed);
+}
+
+bool AppSettings::palmRejection() const {
+    return boolOr(defaults_, kPalmRejectionKey, true);
+}
+void AppSettings::setPalmRejection(bool enabled) {
+    defaults_.set(key(kPalmRejectionKey), enabled);
+}
+
+double AppSettings::palmRejectionMaxAxis() const {
+    return defaults_.object(key(kPalmRejectionMaxAxisKey))
+               ? defaults_.doubleForKey(key(kPalmRejectionMaxAxisKey))
+               : 14.0;
+}
+void AppSettings::setPalmRejectionMaxAxis(double millimetres) {
+    defaults_.set(key(kPalmRejectionMaxAxisKey), millimetres);
+}
+
+} // namespace dabswell

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+
+namespace dabswell {
+
+class UserDefaults;
+
+// The application-wide settings. Nothing is cached: every read goes to the user defaults and
+// every assignment writes at once, so all instances and direct readers of the keys agree.
+class AppSettings : public QObject {
+    Q_OBJECT
+public:
+    static constexpr const char* kTapEnabledKey = "tapEnabled";
+    static constexpr const char* kHasCompletedOnboardingKey = "hasCompletedOnboarding";
+    static constexpr const char* kPalmRejectionKey = "palmRejection";
+    static constexpr const char* kPalmRejectionMaxAxisKey = "palmRejectionMaxAxis";
+
+    explicit AppSettings(QObject* parent = nullptr);
+    explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);
+
+    bool tapEnabled() const;
+    void setTapEnabled(bool enabled);
+    bool hasCompletedOnboarding() const;
+    void setHasCompletedOnboarding(bool completed);
+    bool palmRejection() const;
+    void setPalmRejection(bool enabled);
+    double palmRejectionMaxAxis() const;
+    void setPalmRejectionMaxAxis(double millimetres);
+
+private:
+    UserDefaults& defaults_;
+};
+
+} // namespace dabswell

@@ -1,0 +1,33 @@
+#pragma once
+
+#include "Models/Date.h"
+#include "Models/TapProfile.h"
+
+#include <QByteArray>
+#include <QString>
+#include <QtGlobal>
+#include <optional>
+
+namespace dabswell {
+
+// The body of a profile file.
+struct ProfileExport {
+    static constexpr const char* kFormatTag = "dabswell.profile";
+    static constexpr qint64 kCurrentVersion = 1;
+
+    QString format = QString::fromLatin1(kFormatTag);
+    qint64 version = kCurrentVersion;
+    Date exportedAt;
+    TapProfile profile;
+
+    // Pretty-printed UTF-8 JSON, keys sorted at every level, every date ISO 8601 text.
+    // Absent when a value cannot be written (a non-finite number).
+    std::optional<QByteArray> encoded() const;
+    // Reads any JSON layout with ISO 8601 dates; absent when a member is missing or malformed.
+    // The format tag and version are not judged here.
+    static std::optional<ProfileExport> decoded(const QByteArray& bytes);
+
+    friend bool operator==(const ProfileExport&, const ProfileExport&) = default;
+};
+
+} // namespace dabswell

@@ -1,0 +1,19 @@
+#include "Models/ProfileImportError.h"
+
+namespace dabswell {
+
+QString ProfileImportError::errorDescription() const {
+    switch (kind) {
+    case Kind::tooNew:
+        return QStringLiteral(
+                   "This profile was exported by a newer version of Dabswell (format v") +
+               QString::number(version) + QStringLiteral("). Update Dabswell and try again.");
+    case Kind::unreadable:
+        return QStringLiteral("This file couldn't be read as a Dabswell profile.");
+    case Kind::notADabswellProfile:
+        return QStringLiteral("This file isn't a Dabswell profile export.");
+    }
+    return {};
+}
+
+} // namespace dabswell

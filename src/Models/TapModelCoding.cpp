@@ -1,0 +1,327 @@
+#include "Models/TapModelCoding.h"
+
+#include "Models/Uuid.h"
+#include "Platform/UserDefaults.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+
+namespace dabswell::TapModelCoding {
+
+namespace {
+
+const ReadJson* member(const ReadJson& object, const char* key) {
+    const auto it = object.find(key);
+    if (it == object.end() || it->is_null())
+        return nullptr;
+    return &*it;
+}
+
+std::optional<double> finiteNumber(const ReadJson& v) {
+    if (!v.is_number())
+        return std::nullopt;
+    const double d = v.get<double>();
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return d;
+}
+
+std::optional<QString> text(const ReadJson& v) {
+    if (!v.is_string())
+        return std::nullopt;
+    return QString::fromStdString(v.get_ref<const std::string&>());
+}
+
+// A whole number from 0 to 4294967295; 5.0 is whole, 1.5 and -1 are not.
+std::optional<std::uint32_t> windowNumber(const ReadJson& v) {
+    constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
+    if (v.is_number_unsigned()) {
+        const auto u = v.get<std::uint64_t>();
+        return u <= kMax ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(u))
+                         : std::nullopt;
+    }
+    if (v.is_number_integer()) {
+        const auto i = v.get<std::int64_t>();
+        return i >= 0 && static_cast<std::uint64_t>(i) <= kMax
+                   ? std::optional<std::uint32_t>(static_cast<std::uint32_t>(i))
+                   : std::nullopt;
+    }
+    if (v.is_number_float()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && d >= 0.0 && d <= static_cast<double>(kMax) && std::floor(d) == d)
+            return static_cast<std::uint32_t>(d);
+    }
+    return std::nullopt;
+}
+
+std::optional<Date> date(const ReadJson& v, DateForm form) {
+    if (form == DateForm::referenceSeconds) {
+        const auto d = finiteNumber(v);
+        return d ? std::optional<Date>(Date{*d}) : std::nullopt;
+    }
+    const auto t = text(v);
+    return t ? Date::fromIso8601(*t) : std::nullopt;
+}
+
+std::optional<WrittenJson> encodeDate(Date d, DateForm form) {
+    if (!std::isfinite(d.secondsSinceReferenceDate))
+        return std::nullopt;
+    if (form == DateForm::referenceSeconds)
+        return WrittenJson(d.secondsSinceReferenceDate);
+    return WrittenJson(d.iso8601().toStdString());
+}
+
+std::optional<WrittenJson> encodeNumber(double d) {
+    if (!std::isfinite(d))
+        return std::nullopt;
+    return WrittenJson(d);
+}
+
+// A binding without its own flag falls back to the older system-wide one, which lives in the
+// user's own defaults whatever store is being read.
+bool requireClickFallback() {
+    return !UserDefaults::standard().boolForKey(QStringLiteral("tapToClick"));
+}
+
+std::vector<TapSample> lenientSamples(const ReadJson* v) {
+    std::vector<TapSample> samples;
+    if (!v || !v->is_array())
+        return samples;
+    samples.reserve(v->size());
+    for (const ReadJson& e : *v) {
+        const auto s = decodeSample(e);
+        if (!s)
+            return {};
+        samples.push_back(*s);
+    }
+    return samples;
+}
+
+std::optional<QByteArray> dumpCompact(const WrittenJson& json) {
+    try {
+        return QByteArray::fromStdString(json.dump());
+    } catch (const nlohmann::json::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+ReadJson parse(const QByteArray& bytes) {
+    return ReadJson::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
+                           /*allow_exceptions=*/false);
+}
+
+std::optional<WrittenJson> encode(const TapSample& sample) {
+    const auto x = encodeNumber(sample.x);
+    const auto y = encodeNumber(sample.y);
+    if (!x || !y)
+        return std::nullopt;
+    WrittenJson j = WrittenJson::object();
+    j["x"] = *x;
+    j["y"] = *y;
+    return j;
+}
+
+std::optional<WrittenJson> encode(const TapPositionMapping& m, DateForm form) {
+    WrittenJson j = WrittenJson::object();
+    j["id"] = uuidText(m.id).toStdString();
+    j["name"] = m.name.toStdString();
+    j["action"] = TapActions::rawValue(m.action).toStdString();
+    if (m.appName)
+        j["appName"] = m.appName->toStdString();
+    if (m.windowTitle)
+        j["windowTitle"] = m.windowTitle->toStdString();
+    if (m.targetWindowID)
+        j["targetWindowID"] = static_cast<std::uint64_t>(*m.targetWindowID);
+    WrittenJson samples = WrittenJson::array();
+    for (const TapSample& s : m.samples) {
+        auto e = encode(s);
+        if (!e)
+            return std::nullopt;
+        samples.push_back(std::move(*e));
+    }
+    j["samples"] = std::move(samples);
+    if (m.lastRecordedAt) {
+        auto d = encodeDate(*m.lastRecordedAt, form);
+        if (!d)
+            return std::nullopt;
+        j["lastRecordedAt"] = std::move(*d);
+    }
+    const auto tolerance = encodeNumber(m.matchTolerance);
+    if (!tolerance)
+        return std::nullopt;
+    j["matchTolerance"] = *tolerance;
+    if (m.explicitMatchRadius) {
+        const auto r = encodeNumber(*m.explicitMatchRadius);
+        if (!r)
+            return std::nullopt;
+        j["explicitMatchRadius"] = *r;
+    }
+    const auto pressure = encodeNumber(m.minimumPressure);
+    const auto force = encodeNumber(m.clickForce);
+    if (!pressure || !force)
+        return std::nullopt;
+    j["minimumPressure"] = *pressure;
+    j["requireClick"] = m.requireClick;
+    j["clickForce"] = *force;
+    return j;
+}
+
+std::optional<WrittenJson> encode(const TapProfile& p, DateForm form) {
+    WrittenJson bindings = WrittenJson::array();
+    for (const TapPositionMapping& m : p.bindings) {
+        auto e = encode(m, form);
+        if (!e)
+            return std::nullopt;
+        bindings.push_back(std::move(*e));
+    }
+    WrittenJson j = WrittenJson::object();
+    j["id"] = uuidText(p.id).toStdString();
+    j["name"] = p.name.toStdString();
+    j["bindings"] = std::move(bindings);
+    return j;
+}
+
+std::optional<TapSample> decodeSample(const ReadJson& json) {
+    if (!json.is_object())
+        return std::nullopt;
+    const ReadJson* x = member(json, "x");
+    const ReadJson* y = member(json, "y");
+    const auto xv = x ? finiteNumber(*x) : std::nullopt;
+    const auto yv = y ? finiteNumber(*y) : std::nullopt;
+    if (!xv || !yv)
+        return std::nullopt;
+    return TapSample{*xv, *yv};
+}
+
+std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form) {
+    if (!json.is_object())
+        return std::nullopt;
+    TapPositionMapping m;
+
+    const ReadJson* id = member(json, "id");
+    const auto idText = id ? text(*id) : std::nullopt;
+    const auto uuid = idText ? uuidFromText(*idText) : std::nullopt;
+    if (!uuid)
+        return std::nullopt;
+    m.id = *uuid;
+
+    const ReadJson* name = member(json, "name");
+    const auto nameText = name ? text(*name) : std::nullopt;
+    if (!nameText)
+        return std::nullopt;
+    m.name = *nameText;
+
+    // An action this version does not know reads as none rather than failing the binding.
+    const ReadJson* action = member(json, "action");
+    const auto actionText = action ? text(*action) : std::nullopt;
+    if (!actionText)
+        return std::nullopt;
+    m.action = TapActions::fromRawValue(*actionText).value_or(TapAction::none);
+
+    if (const ReadJson* v = member(json, "appName")) {
+        m.appName = text(*v);
+        if (!m.appName)
+            return std::nullopt;
+    }
+    if (const ReadJson* v = member(json, "windowTitle")) {
+        m.windowTitle = text(*v);
+        if (!m.windowTitle)
+            return std::nullopt;
+    }
+    if (const ReadJson* v = member(json, "targetWindowID")) {
+        m.targetWindowID = windowNumber(*v);
+        if (!m.targetWindowID)
+            return std::nullopt;
+    }
+    m.samples = lenientSamples(member(json, "samples"));
+    if (const ReadJson* v = member(json, "lastRecordedAt")) {
+        m.lastRecordedAt = date(*v, form);
+        if (!m.lastRecordedAt)
+            return std::nullopt;
+    }
+    const ReadJson* tolerance = member(json, "matchTolerance");
+    m.matchTolerance = (tolerance ? finiteNumber(*tolerance) : std::nullopt).value_or(1.0);
+    const ReadJson* radius = member(json, "explicitMatchRadius");
+    m.explicitMatchRadius = radius ? finiteNumber(*radius) : std::nullopt;
+    const ReadJson* pressure = member(json, "minimumPressure");
+    m.minimumPressure = (pressure ? finiteNumber(*pressure) : std::nullopt).value_or(0.0);
+    const ReadJson* click = member(json, "requireClick");
+    m.requireClick = click && click->is_boolean() ? click->get<bool>() : requireClickFallback();
+    const ReadJson* force = member(json, "clickForce");
+    m.clickForce = (force ? finiteNumber(*force) : std::nullopt).value_or(0.6);
+    return m;
+}
+
+std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form) {
+    if (!json.is_object())
+        return std::nullopt;
+    TapProfile p;
+    const ReadJson* id = member(json, "id");
+    const auto idText = id ? text(*id) : std::nullopt;
+    const auto uuid = idText ? uuidFromText(*idText) : std::nullopt;
+    if (!uuid)
+        return std::nullopt;
+    p.id = *uuid;
+    const ReadJson* name = member(json, "name");
+    const auto nameText = name ? text(*name) : std::nullopt;
+    if (!nameText)
+        return std::nullopt;
+    p.name = *nameText;
+    const ReadJson* bindings = member(json, "bindings");
+    if (!bindings || !bindings->is_array())
+        return std::nullopt;
+    p.bindings.reserve(bindings->size());
+    for (const ReadJson& e : *bindings) {
+        auto m = decodeMapping(e, form);
+        if (!m)
+            return std::nullopt;
+        p.bindings.push_back(std::move(*m));
+    }
+    return p;
+}
+
+std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles) {
+    WrittenJson list = WrittenJson::array();
+    for (const TapProfile& p : profiles) {
+        auto e = encode(p, DateForm::referenceSeconds);
+        if (!e)
+            return std::nullopt;
+        list.push_back(std::move(*e));
+    }
+    return dumpCompact(list);
+}
+
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
+    const ReadJson json = parse(bytes);
+    if (!json.is_array())
+        return std::nullopt;
+    std::vector<TapProfile> profiles;
+    profiles.reserve(json.size());
+    for (const ReadJson& e : json) {
+        auto p = decodeProfile(e, DateForm::referenceSeconds);
+        if (!p)
+            return std::nullopt;
+        profiles.push_back(std::move(*p));
+    }
+    return profiles;
+}
+
+std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
+    const ReadJson json = parse(bytes);
+    if (!json.is_array())
+        return std::nullopt;
+    std::vector<TapPositionMapping> mappings;
+    mappings.reserve(json.size());
+    for (const ReadJson& e : json) {
+        auto m = decodeMapping(e, DateForm::referenceSeconds);
+        if (!m)
+            return std::nullopt;
+        mappings.push_back(std::move(*m));
+    }
+    return mappings;
+}
+
+} // namespace dabswell::TapModelCoding

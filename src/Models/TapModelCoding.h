@@ -1,0 +1,40 @@
+#pragma once
+
+#include "Models/TapPositionMapping.h"
+#include "Models/TapProfile.h"
+#include "Models/TapSample.h"
+
+#include <QByteArray>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <vector>
+
+namespace dabswell::TapModelCoding {
+
+// Written form keeps members in the order they are written; the export file re-sorts them.
+using WrittenJson = nlohmann::ordered_json;
+using ReadJson = nlohmann::json;
+
+// How dates are written: the stored profiles use seconds since 2001 as a number, the profile
+// file ISO 8601 text. A reader expects the form its writer uses.
+enum class DateForm { referenceSeconds, iso8601 };
+
+// Encoding fails (absent) on a value JSON cannot hold, such as a non-finite number.
+std::optional<WrittenJson> encode(const TapSample& sample);
+std::optional<WrittenJson> encode(const TapPositionMapping& mapping, DateForm form);
+std::optional<WrittenJson> encode(const TapProfile& profile, DateForm form);
+
+// Absent when the value does not read; lenient members take their defaults instead.
+std::optional<TapSample> decodeSample(const ReadJson& json);
+std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form);
+std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form);
+
+// The stored forms: compact JSON arrays, dates as numbers.
+std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles);
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes);
+std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes);
+
+// Parses bytes without throwing; a discarded value when they are not JSON.
+ReadJson parse(const QByteArray& bytes);
+
+} // namespace dabswell::TapModelCoding

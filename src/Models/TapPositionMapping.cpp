@@ -1,0 +1,57 @@
+#include "Models/TapPositionMapping.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace dabswell {
+
+namespace {
+constexpr double kMinimumDerivedRadius = 0.03;
+constexpr double kSpreadFactor = 1.5;
+
+double distance(TapSample a, TapSample b) {
+    const double dx = a.x - b.x;
+    const double dy = a.y - b.y;
+    return std::sqrt(dx * dx + dy * dy);
+}
+} // namespace
+
+double TapPositionMapping::nearestDistance(TapSample point) const {
+    double best = std::numeric_limits<double>::infinity();
+    for (const TapSample& s : samples) {
+        const double d = distance(point, s);
+        if (d < best)
+            best = d;
+    }
+    return best;
+}
+
+double TapPositionMapping::matchRadius() const {
+    if (explicitMatchRadius)
+        return *explicitMatchRadius * matchTolerance;
+    if (samples.size() < 2)
+        return kMinimumDerivedRadius * matchTolerance;
+    double sum = 0.0;
+    std::size_t pairs = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        for (std::size_t j = i + 1; j < samples.size(); ++j) {
+            sum += distance(samples[i], samples[j]);
+            ++pairs;
+        }
+    }
+    const double spread = sum / static_cast<double>(pairs) * kSpreadFactor * matchTolerance;
+    return std::max(spread, kMinimumDerivedRadius);
+}
+
+QString TapPositionMapping::diagnose(TapSample point) const {
+    if (!isRecorded())
+        return QStringLiteral("(not recorded)");
+    const double nearest = nearestDistance(point);
+    const double radius = matchRadius();
+    return QString::asprintf("%s nearest=%.4f radius=%.4f (samples=%d, tolerance=%.1f)",
+                             nearest <= radius ? "[MATCH]" : "[REJECT]", nearest, radius,
+                             static_cast<int>(samples.size()), matchTolerance);
+}
+
+} // namespace dabswell

@@ -1,0 +1,245 @@
+#include "Managers/MultitouchManager.h"
+#include "Managers/MultitouchLibrary.h"
+#include "support/LogCapture.h"
+#include "support/VirtualClock.h"
+
+#include <QSignalSpy>
+#include <QTest>
+#include <vector>
+
+using namespace dabswell;
+using Tap = MultitouchManager::TapInfo;
+using Live = MultitouchManager::LiveTouch;
+
+namespace {
+MTFinger finger(int id, int state, float x, float y, float size = 0.3f, float major = 8.0f) {
+    MTFinger f{};
+    f.identifier = id;
+    f.state = state;
+    f.normalized.pos.x = x;
+    f.normalized.pos.y = y;
+    f.size = size;
+    f.majorAxis = major;
+    return f;
+}
+constexpr int kDown = MTContactStateTouchDown;
+constexpr int kTouching = MTContactStateTouching;
+constexpr int kLift = MTContactStateLifting;
+
+// A manager on virtual time that records every tap it reports.
+struct Fixture {
+    test::VirtualClock clock;
+    MultitouchLibrary library{QStringLiteral("/nonexistent/libMultitouchSupport.so")};
+    MultitouchManager manager{&clock, &library};
+    std::vector<Tap> taps;
+    Fixture() {
+        manager.setOnTap([this](const Tap& tap) { taps.push_back(tap); });
+    }
+    void frame(std::vector<MTFinger> fingers) { manager.processFingers(fingers); }
+    void frameAfterMs(std::int64_t ms, std::vector<MTFinger> fingers) {
+        clock.advanceMs(ms);
+        frame(std::move(fingers));
+    }
+};
+} // namespace
+
+class MultitouchManagerTest : public QObject {
+    Q_OBJECT
+private slots:
+    void tapLimits_data();
+    void tapLimits();
+    void stateClasses_data();
+    void stateClasses();
+    void liftWithoutFollowingIsNoTap();
+    void vanishedFingerEndsWithoutTapAndStartsAfresh();
+    void emptyFrameStopsFollowingAndEmptiesLiveTouches();
+    void maximaIncludeTheLiftFrame();
+    void twoFingersLiftingInOneFrameGiveTwoTapsInRecordOrder();
+    void liveTouchesFollowRecordOrderEveryFrame();
+    void missingLibraryIsTriedOnce();
+    void libraryWithoutTheEntryPointsIsRejected();
+};
+
+void MultitouchManagerTest::tapLimits_data() {
+    QTest::addColumn<int>("durationMs");
+    QTest::addColumn<float>("endX");
+    QTest::addColumn<float>("endY");
+    QTest::addColumn<bool>("isTap");
+    // The finger starts at (0.5, 0.5).
+    QTest::newRow("short and still") << 300 << 0.51f << 0.5f << true;
+    QTest::newRow("just under 0.5 s") << 499 << 0.5f << 0.5f << true;
+    QTest::newRow("exactly 0.5 s") << 500 << 0.5f << 0.5f << false;
+    QTest::newRow("long press") << 900 << 0.5f << 0.5f << false;
+    QTest::newRow("just under 0.05 away") << 100 << 0.5f << 0.5499f << true;
+    QTest::newRow("0.05 away") << 100 << 0.55f << 0.5f << false;
+    QTest::newRow("diagonal 0.03/0.04 away") << 100 << 0.53f << 0.54f << false;
+    QTest::newRow("instant lift") << 0 << 0.5f << 0.5f << true;
+}
+
+void MultitouchManagerTest::tapLimits() {
+    QFETCH(int, durationMs);
+    QFETCH(float, endX);
+    QFETCH(float, endY);
+    QFETCH(bool, isTap);
+    Fixture f;
+    QSignalSpy lastTapSpy(&f.manager, &MultitouchManager::lastTapChanged);
+    f.frame({finger(1, kDown, 0.5f, 0.5f)});
+    f.frameAfterMs(durationMs, {finger(1, kLift, endX, endY)});
+    QCOMPARE(f.taps.size(), size_t(isTap ? 1 : 0));
+    QCOMPARE(lastTapSpy.count(), isTap ? 1 : 0);
+    if (isTap) {
+        const Tap tap = f.taps.front();
+        QCOMPARE(tap.x, double(endX)); // the lifting record's position
+        QCOMPARE(tap.y, double(endY));
+        QCOMPARE(tap.duration, durationMs / 1000.0);
+        QCOMPARE(f.manager.lastTap(), std::optional<Tap>(tap));
+    } else {
+        QVERIFY(!f.manager.lastTap());
+    }
+}
+
+void MultitouchManagerTest::stateClasses_data() {
+    QTest::addColumn<int>("state");
+    QTest::addColumn<QString>("kind");
+    for (int s : {3, 4, 6})
+        QTest::addRow("%d", s) << s << "touching";
+    for (int s : {5, 7})
+        QTest::addRow("%d", s) << s << "lifting";
+    for (int s : {0, 1, 2, 8, 100, -1})
+        QTest::addRow("%d", s) << s << "ignored";
+}
+
+// A followed finger reports `state` for one frame, then lifts.
+void MultitouchManagerTest::stateClasses() {
+    QFETCH(int, state);
+    QFETCH(QString, kind);
+    Fixture f;
+    f.frame({finger(1, kTouching, 0.5f, 0.5f)});
+    f.frameAfterMs(50, {finger(1, state, 0.5f, 0.5f)});
+    QCOMPARE(f.taps.size(), size_t(kind == "lifting" ? 1 : 0));
+    QCOMPARE(f.manager.liveTouches().size(), size_t(kind == "touching" ? 1 : 0));
+    f.frameAfterMs(50, {finger(1, kLift, 0.5f, 0.5f)});
+    // Touching and ignored frames keep the finger followed, so its lift is a tap.
+    QCOMPARE(f.taps.size(), size_t(1));
+    if (kind != "lifting")
+        QCOMPARE(f.taps.front().duration, 0.1);
+}
+
+void MultitouchManagerTest::liftWithoutFollowingIsNoTap() {
+    Fixture f;
+    f.frame({finger(1, kLift, 0.5f, 0.5f)});
+    f.frameAfterMs(10, {finger(2, 1, 0.5f, 0.5f)}); // never touching
+    f.frameAfterMs(10, {finger(2, kLift, 0.5f, 0.5f)});
+    QVERIFY(f.taps.empty());
+    QVERIFY(!f.manager.lastTap());
+}
+
+void MultitouchManagerTest::vanishedFingerEndsWithoutTapAndStartsAfresh() {
+    Fixture f;
+    f.frame({finger(1, kDown, 0.2f, 0.2f), finger(2, kDown, 0.8f, 0.8f)});
+    f.frameAfterMs(50, {finger(2, kTouching, 0.8f, 0.8f)}); // 1 vanished
+    f.frameAfterMs(50, {finger(1, kLift, 0.2f, 0.2f), finger(2, kTouching, 0.8f, 0.8f)});
+    QVERIFY(f.taps.empty());
+
+    // The same identifier later starts afresh: its duration counts from the new touch.
+    f.frameAfterMs(400, {finger(1, kDown, 0.6f, 0.6f), finger(2, kTouching, 0.8f, 0.8f)});
+    f.frameAfterMs(100, {finger(1, kLift, 0.6f, 0.6f)});
+    QCOMPARE(f.taps.size(), size_t(1));
+    QCOMPARE(f.taps[0].duration, 0.1);
+    QCOMPARE(f.taps[0].x, double(0.6f));
+    // Finger 2 vanished in that frame and its later lift gives nothing.
+    f.frameAfterMs(10, {finger(2, kLift, 0.8f, 0.8f)});
+    QCOMPARE(f.taps.size(), size_t(1));
+}
+
+void MultitouchManagerTest::emptyFrameStopsFollowingAndEmptiesLiveTouches() {
+    Fixture f;
+    QSignalSpy liveSpy(&f.manager, &MultitouchManager::liveTouchesChanged);
+    f.frame({finger(1, kDown, 0.3f, 0.3f), finger(2, kDown, 0.7f, 0.7f)});
+    QCOMPARE(f.manager.liveTouches().size(), size_t(2));
+    f.manager.processFingers({}); // null contacts / count 0
+    QVERIFY(f.manager.liveTouches().empty());
+    QCOMPARE(liveSpy.count(), 2);
+    f.frameAfterMs(10, {finger(1, kLift, 0.3f, 0.3f), finger(2, kLift, 0.7f, 0.7f)});
+    QVERIFY(f.taps.empty());
+}
+
+void MultitouchManagerTest::maximaIncludeTheLiftFrame() {
+    Fixture f;
+    f.frame({finger(1, kDown, 0.5f, 0.5f, 0.25f, 9.0f)});
+    f.frameAfterMs(20, {finger(1, kTouching, 0.5f, 0.5f, 0.5f, 7.0f)});
+    f.frameAfterMs(20, {finger(1, kTouching, 0.5f, 0.5f, 0.375f, 11.0f)});
+    f.frameAfterMs(20, {finger(1, kLift, 0.5f, 0.5f, 0.125f, 10.0f)});
+    QCOMPARE(f.taps.size(), size_t(1));
+    QCOMPARE(f.taps[0].maxSize, 0.5); // each maximum separately
+    QCOMPARE(f.taps[0].maxMajorAxis, 11.0);
+
+    // A large contact in the lift frame alone raises both.
+    f.frameAfterMs(500, {finger(2, kDown, 0.5f, 0.5f, 0.25f, 8.0f)});
+    f.frameAfterMs(20, {finger(2, kLift, 0.5f, 0.5f, 1.25f, 20.0f)});
+    QCOMPARE(f.taps.size(), size_t(2));
+    QCOMPARE(f.taps[1].maxSize, 1.25);
+    QCOMPARE(f.taps[1].maxMajorAxis, 20.0);
+}
+
+void MultitouchManagerTest::twoFingersLiftingInOneFrameGiveTwoTapsInRecordOrder() {
+    Fixture f;
+    std::vector<std::optional<Tap>> lastTapSeenInCallback;
+    f.manager.setOnTap([&](const Tap& tap) {
+        f.taps.push_back(tap);
+        lastTapSeenInCallback.push_back(f.manager.lastTap());
+    });
+    f.frame({finger(7, kDown, 0.25f, 0.25f), finger(3, kDown, 0.75f, 0.75f)});
+    f.frameAfterMs(150, {finger(7, kLift, 0.25f, 0.25f), finger(3, kLift, 0.75f, 0.75f)});
+    QCOMPARE(f.taps.size(), size_t(2));
+    QCOMPARE(f.taps[0].x, 0.25);
+    QCOMPARE(f.taps[1].x, 0.75);
+    // lastTap is set before each call and ends as the second tap.
+    QCOMPARE(lastTapSeenInCallback[0], std::optional<Tap>(f.taps[0]));
+    QCOMPARE(f.manager.lastTap(), std::optional<Tap>(f.taps[1]));
+    QVERIFY(f.manager.liveTouches().empty());
+}
+
+void MultitouchManagerTest::liveTouchesFollowRecordOrderEveryFrame() {
+    Fixture f;
+    QSignalSpy liveSpy(&f.manager, &MultitouchManager::liveTouchesChanged);
+    f.frame(
+        {finger(9, kDown, 0.75f, 0.25f), finger(4, kDown, 0.25f, 0.5f), finger(5, 2, 0.5f, 0.5f)});
+    const std::vector<Live> expected{{9, 0.75, 0.25}, {4, 0.25, 0.5}};
+    QCOMPARE(f.manager.liveTouches(), expected);
+    f.frameAfterMs(10, {finger(9, kTouching, 0.75f, 0.25f), finger(4, kTouching, 0.25f, 0.5f),
+                        finger(5, 2, 0.5f, 0.5f)});
+    QCOMPARE(f.manager.liveTouches(), expected);
+    QCOMPARE(liveSpy.count(), 2); // republished although unchanged
+    f.frameAfterMs(10, {finger(9, kLift, 0.75f, 0.25f), finger(4, kTouching, 0.25f, 0.625f)});
+    QCOMPARE(f.manager.liveTouches(), (std::vector<Live>{{4, 0.25, 0.625}}));
+}
+
+void MultitouchManagerTest::missingLibraryIsTriedOnce() {
+    test::LogCapture log;
+    Fixture f;
+    f.manager.start();
+    QCOMPARE(log.out().size(), 2);
+    QVERIFY(log.out()[0].startsWith(
+        "MultitouchManager: dlopen(/nonexistent/libMultitouchSupport.so) failed: "));
+    QCOMPARE(log.out()[1], QString("MultitouchManager: framework symbols not loaded"));
+    log.clear();
+    f.manager.start();
+    QCOMPARE(log.out(), QStringList{"MultitouchManager: framework symbols not loaded"});
+    QVERIFY(!f.manager.isStarted());
+    QVERIFY(log.err().isEmpty());
+}
+
+void MultitouchManagerTest::libraryWithoutTheEntryPointsIsRejected() {
+    test::LogCapture log;
+    test::VirtualClock clock;
+    MultitouchLibrary library(QStringLiteral("libm.so.6")); // loads, but lacks the four
+    MultitouchManager manager(&clock, &library);
+    manager.start();
+    QCOMPARE(log.out(), (QStringList{"MultitouchManager: dlsym failed for one or more symbols",
+                                     "MultitouchManager: framework symbols not loaded"}));
+    QVERIFY(!library.deviceCreateDefault && !library.deviceStop);
+}
+
+QTEST_GUILESS_MAIN(MultitouchManagerTest)
+#include "MultitouchManagerTest.moc"

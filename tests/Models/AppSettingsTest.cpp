@@ -1,0 +1,67 @@
+#include "Models/AppSettings.h"
+#include "Platform/UserDefaults.h"
+
+#include <QTest>
+
+using namespace dabswell;
+
+class AppSettingsTest : public QObject {
+    Q_OBJECT
+private slots:
+    void freshDefaultsWriteNothing();
+    void instancesShareTheKeys();
+    void directWritesAreSeen();
+    void standardDefaultsByDefault();
+};
+
+void AppSettingsTest::freshDefaultsWriteNothing() {
+    UserDefaults d{QString()};
+    AppSettings s(d);
+    QCOMPARE(s.tapEnabled(), true);
+    QCOMPARE(s.hasCompletedOnboarding(), false);
+    QCOMPARE(s.palmRejection(), true);
+    QCOMPARE(s.palmRejectionMaxAxis(), 14.0);
+    QVERIFY(d.keys().isEmpty());
+}
+
+void AppSettingsTest::instancesShareTheKeys() {
+    UserDefaults d{QString()};
+    AppSettings a(d);
+    AppSettings b(d);
+    a.setTapEnabled(false);
+    a.setHasCompletedOnboarding(true);
+    a.setPalmRejection(false);
+    a.setPalmRejectionMaxAxis(9.5);
+    QCOMPARE(b.tapEnabled(), false);
+    QCOMPARE(b.hasCompletedOnboarding(), true);
+    QCOMPARE(b.palmRejection(), false);
+    QCOMPARE(b.palmRejectionMaxAxis(), 9.5);
+    QCOMPARE(d.object(QStringLiteral("tapEnabled")), std::optional<QVariant>(false));
+    QCOMPARE(d.object(QStringLiteral("palmRejectionMaxAxis")), std::optional<QVariant>(9.5));
+    b.setTapEnabled(true);
+    QCOMPARE(a.tapEnabled(), true);
+}
+
+void AppSettingsTest::directWritesAreSeen() {
+    UserDefaults d{QString()};
+    AppSettings s(d);
+    d.set(QStringLiteral("palmRejectionMaxAxis"), 20.0);
+    QCOMPARE(s.palmRejectionMaxAxis(), 20.0);
+    d.set(QStringLiteral("palmRejectionMaxAxis"), QVariant::fromValue<qint64>(0));
+    QCOMPARE(s.palmRejectionMaxAxis(), 0.0); // a stored zero is a value, not an absent key
+    d.set(QStringLiteral("tapEnabled"), false);
+    QCOMPARE(s.tapEnabled(), false);
+    d.remove(QStringLiteral("tapEnabled"));
+    QCOMPARE(s.tapEnabled(), true);
+}
+
+void AppSettingsTest::standardDefaultsByDefault() {
+    AppSettings s;
+    s.setHasCompletedOnboarding(true);
+    QVERIFY(UserDefaults::standard().boolForKey(QStringLiteral("hasCompletedOnboarding")));
+    UserDefaults reread(UserDefaults::standardPath());
+    QVERIFY(reread.boolForKey(QStringLiteral("hasCompletedOnboarding")));
+}
+
+QTEST_GUILESS_MAIN(AppSettingsTest)
+#include "AppSettingsTest.moc"

@@ -1,0 +1,320 @@
+#include "Models/TapModelCoding.h"
+#include "Platform/UserDefaults.h"
+
+#include <QTest>
+#include <cmath>
+#include <limits>
+
+using namespace dabswell;
+using TapModelCoding::DateForm;
+
+namespace {
+
+const QByteArray kId = "0F1E2D3C-4B5A-4968-8776-655443322110";
+// The required members of a binding, then what reading fills in for every lenient member
+// while "tapToClick" is unset.
+const QByteArray kHead = R"("id":")" + kId + R"(","name":"n","action":"none")";
+const QByteArray kDefaultsTail =
+    R"("samples":[],"matchTolerance":1.0,"minimumPressure":0.0,"requireClick":true,"clickForce":0.6)";
+
+QByteArray object(const QByteArray& members) {
+    return "{" + members + "}";
+}
+
+std::optional<TapPositionMapping> readBinding(const QByteArray& json,
+                                              DateForm form = DateForm::referenceSeconds) {
+    return TapModelCoding::decodeMapping(TapModelCoding::parse(json), form);
+}
+
+QByteArray written(const TapPositionMapping& m, DateForm form = DateForm::referenceSeconds) {
+    const auto j = TapModelCoding::encode(m, form);
+    return j ? QByteArray::fromStdString(j->dump()) : QByteArray("<failed>");
+}
+
+void setTapToClick(std::optional<bool> value) {
+    if (value)
+        UserDefaults::standard().set(QStringLiteral("tapToClick"), *value);
+    else
+        UserDefaults::standard().remove(QStringLiteral("tapToClick"));
+}
+
+} // namespace
+
+class TapModelCodingTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { setTapToClick(std::nullopt); }
+
+    void bindingReadingRules_data();
+    void bindingReadingRules();
+    void requireClickFallsBackToTapToClick_data();
+    void requireClickFallsBackToTapToClick();
+    void samplesNeedBothNumbers_data();
+    void samplesNeedBothNumbers();
+    void writingLeavesOutAbsentMembersInFieldOrder();
+    void storedFormKeepsDateFractionExactly();
+    void fileFormCutsDatesToWholeSeconds();
+    void profileReadingRules_data();
+    void profileReadingRules();
+    void oneBadProfileFailsTheStoredList();
+    void nonFiniteNumbersFailTheWrite();
+};
+
+void TapModelCodingTest::bindingReadingRules_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<QByteArray>("expected"); // the binding written back, or empty for a failure
+
+    const QByteArray ok = object(kHead + "," + kDefaultsTail);
+    QTest::newRow("required members only") << object(kHead) << ok;
+    QTest::newRow("unknown members ignored") << object(kHead + R"(,"colour":"red")") << ok;
+    QTest::newRow("id missing") << object(R"("name":"n","action":"none")") << QByteArray();
+    QTest::newRow("id null") << object(R"("id":null,"name":"n","action":"none")") << QByteArray();
+    QTest::newRow("id not a uuid")
+        << object(R"("id":"nope","name":"n","action":"none")") << QByteArray();
+    QTest::newRow("lower-case id reads")
+        << object(R"("id":")" + kId.toLower() + R"(","name":"n","action":"none")") << ok;
+    QTest::newRow("name missing") << object(R"("id":")" + kId + R"(","action":"none")")
+                                  << QByteArray();
+    QTest::newRow("name a number")
+        << object(R"("id":")" + kId + R"(","name":3,"action":"none")") << QByteArray();
+    QTest::newRow("action unknown reads as none")
+        << object(R"("id":")" + kId + R"(","name":"n","action":"teleport")") << ok;
+    QTest::newRow("action in other case reads as none")
+        << object(R"("id":")" + kId + R"(","name":"n","action":"HideAll")") << ok;
+    QTest::newRow("action a number")
+        << object(R"("id":")" + kId + R"(","name":"n","action":4)") << QByteArray();
+    QTest::newRow("action missing")
+        << object(R"("id":")" + kId + R"(","name":"n")") << QByteArray();
+    QTest::newRow("known action") << object(R"("id":")" + kId +
+                                            R"(","name":"n","action":"switchDesktopRight")")
+                                  << object(R"("id":")" + kId +
+                                            R"(","name":"n","action":"switchDesktopRight",)" +
+                                            kDefaultsTail);
+    QTest::newRow("appName null is absent") << object(kHead + R"(,"appName":null)") << ok;
+    QTest::newRow("appName a number") << object(kHead + R"(,"appName":7)") << QByteArray();
+    QTest::newRow("windowTitle empty kept")
+        << object(kHead + R"(,"windowTitle":"")")
+        << object(kHead + R"(,"windowTitle":"",)" + kDefaultsTail);
+    QTest::newRow("windowTitle an array") << object(kHead + R"(,"windowTitle":[])") << QByteArray();
+    QTest::newRow("targetWindowID largest")
+        << object(kHead + R"(,"targetWindowID":4294967295)")
+        << object(kHead + R"(,"targetWindowID":4294967295,)" + kDefaultsTail);
+    QTest::newRow("targetWindowID whole float")
+        << object(kHead + R"(,"targetWindowID":12.0)")
+        << object(kHead + R"(,"targetWindowID":12,)" + kDefaultsTail);
+    QTest::newRow("targetWindowID -1") << object(kHead + R"(,"targetWindowID":-1)") << QByteArray();
+    QTest::newRow("targetWindowID 1.5")
+        << object(kHead + R"(,"targetWindowID":1.5)") << QByteArray();
+    QTest::newRow("targetWindowID too large")
+        << object(kHead + R"(,"targetWindowID":4294967296)") << QByteArray();
+    QTest::newRow("targetWindowID text")
+        << object(kHead + R"(,"targetWindowID":"12")") << QByteArray();
+    QTest::newRow("samples a string") << object(kHead + R"(,"samples":"0.5,0.5")") << ok;
+    QTest::newRow("samples with one lacking y")
+        << object(kHead + R"(,"samples":[{"x":0.1,"y":0.2},{"x":0.3}])") << ok;
+    QTest::newRow("samples read")
+        << object(kHead + R"(,"samples":[{"x":0.1,"y":0.2},{"x":1,"y":0}])")
+        << object(kHead + R"(,"samples":[{"x":0.1,"y":0.2},{"x":1.0,"y":0.0}],"matchTolerance")"
+                          R"(:1.0,"minimumPressure":0.0,"requireClick":true,"clickForce":0.6)");
+    QTest::newRow("lastRecordedAt a number")
+        << object(kHead + R"(,"lastRecordedAt":788918400.5)")
+        << object(kHead + R"(,"samples":[],"lastRecordedAt":788918400.5,"matchTolerance":1.0,)"
+                          R"("minimumPressure":0.0,"requireClick":true,"clickForce":0.6)");
+    QTest::newRow("lastRecordedAt text in the stored form")
+        << object(kHead + R"(,"lastRecordedAt":"2026-01-01T00:00:00Z")") << QByteArray();
+    QTest::newRow("matchTolerance a string") << object(kHead + R"(,"matchTolerance":"2")") << ok;
+    QTest::newRow("explicitMatchRadius null")
+        << object(kHead + R"(,"explicitMatchRadius":null)") << ok;
+    QTest::newRow("explicitMatchRadius digits")
+        << object(kHead + R"(,"explicitMatchRadius":"0.1")") << ok;
+    QTest::newRow("explicitMatchRadius whole number")
+        << object(kHead + R"(,"explicitMatchRadius":1)")
+        << object(kHead + R"(,"samples":[],"matchTolerance":1.0,"explicitMatchRadius":1.0,)"
+                          R"("minimumPressure":0.0,"requireClick":true,"clickForce":0.6)");
+    QTest::newRow("minimumPressure a bool") << object(kHead + R"(,"minimumPressure":true)") << ok;
+    QTest::newRow("clickForce null") << object(kHead + R"(,"clickForce":null)") << ok;
+    QTest::newRow("not an object") << QByteArray("[1,2]") << QByteArray();
+}
+
+void TapModelCodingTest::bindingReadingRules() {
+    QFETCH(QByteArray, json);
+    QFETCH(QByteArray, expected);
+    const auto m = readBinding(json);
+    if (expected.isEmpty()) {
+        QVERIFY(!m);
+        return;
+    }
+    QVERIFY(m);
+    QCOMPARE(written(*m), expected);
+}
+
+void TapModelCodingTest::requireClickFallsBackToTapToClick_data() {
+    QTest::addColumn<QVariant>("tapToClick"); // invalid = key absent
+    QTest::addColumn<QByteArray>("member");   // the "requireClick" member as stored, if any
+    QTest::addColumn<bool>("expected");
+    QTest::newRow("missing, tapToClick unset") << QVariant() << QByteArray() << true;
+    QTest::newRow("missing, tapToClick false") << QVariant(false) << QByteArray() << true;
+    QTest::newRow("missing, tapToClick true") << QVariant(true) << QByteArray() << false;
+    QTest::newRow("string, tapToClick unset")
+        << QVariant() << QByteArray(R"(,"requireClick":"no")") << true;
+    QTest::newRow("string, tapToClick true")
+        << QVariant(true) << QByteArray(R"(,"requireClick":"yes")") << false;
+    QTest::newRow("number is not a flag")
+        << QVariant(true) << QByteArray(R"(,"requireClick":1)") << false;
+    QTest::newRow("stored false wins")
+        << QVariant() << QByteArray(R"(,"requireClick":false)") << false;
+    QTest::newRow("stored true wins")
+        << QVariant(true) << QByteArray(R"(,"requireClick":true)") << true;
+}
+
+void TapModelCodingTest::requireClickFallsBackToTapToClick() {
+    QFETCH(QVariant, tapToClick);
+    QFETCH(QByteArray, member);
+    QFETCH(bool, expected);
+    setTapToClick(tapToClick.isValid() ? std::optional<bool>(tapToClick.toBool()) : std::nullopt);
+    for (DateForm form : {DateForm::referenceSeconds, DateForm::iso8601}) {
+        const auto m = readBinding(object(kHead + member), form);
+        QVERIFY(m);
+        QCOMPARE(m->requireClick, expected);
+    }
+}
+
+void TapModelCodingTest::samplesNeedBothNumbers_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<bool>("reads");
+    QTest::newRow("both") << QByteArray(R"({"x":0.25,"y":1})") << true;
+    QTest::newRow("y missing") << QByteArray(R"({"x":0.25})") << false;
+    QTest::newRow("x null") << QByteArray(R"({"x":null,"y":1})") << false;
+    QTest::newRow("y text") << QByteArray(R"({"x":0.25,"y":"1"})") << false;
+    QTest::newRow("an array") << QByteArray("[0.25,1]") << false;
+}
+
+void TapModelCodingTest::samplesNeedBothNumbers() {
+    QFETCH(QByteArray, json);
+    QFETCH(bool, reads);
+    const auto s = TapModelCoding::decodeSample(TapModelCoding::parse(json));
+    QCOMPARE(s.has_value(), reads);
+    if (reads)
+        QCOMPARE(*s, (TapSample{0.25, 1.0}));
+}
+
+void TapModelCodingTest::writingLeavesOutAbsentMembersInFieldOrder() {
+    TapPositionMapping minimal;
+    minimal.id = QUuid::fromString(QLatin1String(kId.toLower()));
+    minimal.name = QStringLiteral("Spot");
+    QCOMPARE(written(minimal),
+             QByteArray(R"({"id":")" + kId +
+                        R"(","name":"Spot","action":"none","samples":[],)"
+                        R"("matchTolerance":1.0,"minimumPressure":0.0,"requireClick":false,)"
+                        R"("clickForce":0.6})"));
+    QCOMPARE(readBinding(written(minimal)), minimal);
+
+    TapPositionMapping full = minimal;
+    full.action = TapAction::focusWindow;
+    full.appName = QStringLiteral("org.example.Editor");
+    full.windowTitle = QString::fromUtf8("Notes — draft");
+    full.targetWindowID = 4294967295u;
+    full.samples = {{0.5, 0.25}};
+    full.lastRecordedAt = Date{788918400.125};
+    full.matchTolerance = 1.5;
+    full.explicitMatchRadius = 0.1;
+    full.minimumPressure = 0.2;
+    full.requireClick = true;
+    full.clickForce = 0.75;
+    QCOMPARE(written(full),
+             QByteArray(R"({"id":")" + kId +
+                        R"(","name":"Spot","action":"focusWindow",)"
+                        R"("appName":"org.example.Editor","windowTitle":"Notes — draft",)"
+                        R"("targetWindowID":4294967295,"samples":[{"x":0.5,"y":0.25}],)"
+                        R"("lastRecordedAt":788918400.125,"matchTolerance":1.5,)"
+                        R"("explicitMatchRadius":0.1,"minimumPressure":0.2,"requireClick":true,)"
+                        R"("clickForce":0.75})"));
+    QCOMPARE(readBinding(written(full)), full);
+}
+
+void TapModelCodingTest::storedFormKeepsDateFractionExactly() {
+    TapProfile p{QUuid::createUuid(), QStringLiteral("P"), {}};
+    TapPositionMapping m;
+    m.id = QUuid::createUuid();
+    m.name = QStringLiteral("m");
+    m.lastRecordedAt = Date{788918400.123456789};
+    m.samples = {{0.1 + 0.2, 1.0 / 3.0}};
+    p.bindings = {m};
+    const auto bytes = TapModelCoding::encodeStoredProfiles({p});
+    QVERIFY(bytes);
+    QVERIFY(!bytes->contains('\n') && !bytes->contains(' ')); // compact
+    const auto back = TapModelCoding::decodeStoredProfiles(*bytes);
+    QVERIFY(back);
+    QCOMPARE(back->size(), size_t(1));
+    QCOMPARE(back->front().bindings.front().lastRecordedAt->secondsSinceReferenceDate,
+             788918400.123456789);
+    QVERIFY(back->front() == p);
+}
+
+void TapModelCodingTest::fileFormCutsDatesToWholeSeconds() {
+    TapPositionMapping m;
+    m.id = QUuid::createUuid();
+    m.name = QStringLiteral("m");
+    m.requireClick = true;
+    m.lastRecordedAt = Date{788918400.9};
+    const QByteArray json = written(m, DateForm::iso8601);
+    QVERIFY(json.contains(R"("lastRecordedAt":"2026-01-01T00:00:00Z")"));
+    const auto back = readBinding(json, DateForm::iso8601);
+    QVERIFY(back);
+    QCOMPARE(back->lastRecordedAt, std::optional<Date>(Date{788918400.0}));
+    QVERIFY(!readBinding(written(m), DateForm::iso8601)); // a number where text is expected
+}
+
+void TapModelCodingTest::profileReadingRules_data() {
+    QTest::addColumn<QByteArray>("json");
+    QTest::addColumn<int>("bindings"); // -1 = fails
+    const QByteArray id = R"("id":"8C1F2E6A-4B7D-4E2A-9C3B-1D2E3F4A5B6C")";
+    const QByteArray good = object(kHead);
+    QTest::newRow("empty bindings") << object(id + R"(,"name":"P","bindings":[])") << 0;
+    QTest::newRow("two bindings") << object(id + R"(,"name":"P","bindings":[)" + good + "," + good +
+                                            "]")
+                                  << 2;
+    QTest::newRow("bindings missing") << object(id + R"(,"name":"P")") << -1;
+    QTest::newRow("bindings an object") << object(id + R"(,"name":"P","bindings":{})") << -1;
+    QTest::newRow("name missing") << object(id + R"(,"bindings":[])") << -1;
+    QTest::newRow("id missing") << object(R"("name":"P","bindings":[])") << -1;
+    QTest::newRow("a binding with a numeric action")
+        << object(id + R"(,"name":"P","bindings":[)" + good + R"(,{"id":")" + kId +
+                  R"(","name":"n","action":3}])")
+        << -1;
+}
+
+void TapModelCodingTest::profileReadingRules() {
+    QFETCH(QByteArray, json);
+    QFETCH(int, bindings);
+    const auto p =
+        TapModelCoding::decodeProfile(TapModelCoding::parse(json), DateForm::referenceSeconds);
+    QCOMPARE(p.has_value(), bindings >= 0);
+    if (p)
+        QCOMPARE(int(p->bindings.size()), bindings);
+}
+
+void TapModelCodingTest::oneBadProfileFailsTheStoredList() {
+    const QByteArray good =
+        R"({"id":"8C1F2E6A-4B7D-4E2A-9C3B-1D2E3F4A5B6C","name":"P","bindings":[]})";
+    QVERIFY(TapModelCoding::decodeStoredProfiles("[" + good + "]"));
+    QVERIFY(TapModelCoding::decodeStoredProfiles("[]"));
+    QVERIFY(!TapModelCoding::decodeStoredProfiles("[" + good + R"(,{"name":"Q"}])"));
+    QVERIFY(!TapModelCoding::decodeStoredProfiles(good));
+    QVERIFY(!TapModelCoding::decodeStoredProfiles("not json"));
+}
+
+void TapModelCodingTest::nonFiniteNumbersFailTheWrite() {
+    // JSON has no infinity; writing it as null would silently change the binding.
+    TapPositionMapping m;
+    m.id = QUuid::createUuid();
+    m.matchTolerance = std::numeric_limits<double>::infinity();
+    QVERIFY(!TapModelCoding::encode(m, DateForm::referenceSeconds));
+    m.matchTolerance = 1.0;
+    m.samples = {{std::nan(""), 0.0}};
+    QVERIFY(!TapModelCoding::encode(m, DateForm::referenceSeconds));
+    QVERIFY(!TapModelCoding::encodeStoredProfiles({TapProfile{QUuid::createUuid(), "P", {m}}}));
+}
+
+QTEST_GUILESS_MAIN(TapModelCodingTest)
+#include "TapModelCodingTest.moc"
