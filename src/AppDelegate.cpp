@@ -23,7 +23,9 @@ bool AppDelegate::isRefusedInstallLocation(const QString& path) {
     return path.startsWith(QStringLiteral("/Volumes/"));
 }
 
-void AppDelegate::applicationWillFinishLaunching() { enforceInstallLocation(); }
+void AppDelegate::applicationWillFinishLaunching() {
+    enforceInstallLocation();
+}
 
 void AppDelegate::enforceInstallLocation() {
     const QString path = hooks_.bundlePath ? hooks_.bundlePath() : QString();

@@ -11,7 +11,9 @@ namespace dabswell {
 
 namespace {
 // Ampersands in a profile name are literal text, not mnemonics.
-QString literal(QString text) { return text.replace(QLatin1Char('&'), QStringLiteral("&&")); }
+QString literal(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
 
 QKeySequence profileHotkey(qsizetype index) {
     switch (index) {

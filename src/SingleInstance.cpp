@@ -54,10 +54,19 @@ bool SingleInstance::listen() {
     server_ = new QLocalServer(this);
     server_->setSocketOptions(QLocalServer::UserAccessOption);
     // A socket left by a crashed run would block listening; nobody answered on it above.
+    // Anything else at that path is not ours to replace.
     struct stat st {};
-    if (::lstat(QFile::encodeName(path_).constData(), &st) == 0 && S_ISSOCK(st.st_mode) &&
-        st.st_uid == getuid())
+    if (::lstat(QFile::encodeName(path_).constData(), &st) == 0) {
+        if (!S_ISSOCK(st.st_mode) || st.st_uid != getuid()) {
+            Log::err(QStringLiteral("Dabswell: %1 exists and is not our socket — running "
+                                    "without the single-instance handover")
+                         .arg(path_));
+            delete server_;
+            server_ = nullptr;
+            return false;
+        }
         QLocalServer::removeServer(path_);
+    }
     if (!server_->listen(path_)) {
         Log::err(
             QStringLiteral("Dabswell: cannot listen on %1: %2").arg(path_, server_->errorString()));

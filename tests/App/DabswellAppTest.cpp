@@ -1,0 +1,109 @@
+#include "DabswellApp.h"
+
+#include "Managers/MultitouchLibrary.h"
+#include "Managers/PermissionsManager.h"
+#include "MenuBarMenu.h"
+#include "Models/AppSettings.h"
+#include "Platform/Bundle.h"
+#include "Views/SettingsWindow.h"
+#include "support/FakeEventTap.h"
+#include "support/LogCapture.h"
+#include "support/SimulatedDesktop.h"
+#include "support/VirtualClock.h"
+
+#include <QTest>
+
+using namespace dabswell;
+using namespace dabswell::test;
+
+namespace {
+struct App {
+    VirtualClock clock;
+    SimulatedDesktop desktop;
+    FakeEventTapSource taps;
+    MultitouchLibrary library{QStringLiteral("/nonexistent/libMultitouchSupport.so")};
+    Bundle bundle = Bundle::load(QStringLiteral("/nonexistent"));
+    std::unique_ptr<DabswellApp> app;
+
+    App() {
+        DabswellApp::Services s;
+        s.bundle = &bundle;
+        s.makePermissionsManager = [this] {
+            return std::make_unique<PermissionsManager>(desktop.services(), clock,
+                                                        UserDefaults::standard());
+        };
+        s.coordinator.execute = [](TapAction, std::optional<QString>, std::optional<QString>,
+                                   std::optional<std::uint32_t>) { return QStringLiteral("ok"); };
+        s.coordinator.eventTaps = &taps;
+        s.coordinator.clock = &clock;
+        s.coordinator.multitouchLibrary = &library;
+        s.showsTrayIcon = false;
+        app = std::make_unique<DabswellApp>(std::move(s));
+    }
+};
+
+QStringList coordinatorLines(const LogCapture& log) {
+    QStringList out;
+    for (const QString& l : log.err())
+        if (l.startsWith("AppCoordinator: "))
+            out << l.mid(16);
+    return out;
+}
+} // namespace
+
+class DabswellAppTest : public QObject {
+    Q_OBJECT
+private slots:
+    void init() {
+        for (const QString& key : UserDefaults::standard().keys())
+            UserDefaults::standard().remove(key);
+    }
+
+    void everyShowingStartsTheEngine() {
+        App a;
+        QVERIFY(!a.app->updaterController());
+        LogCapture log;
+        a.app->showMainWindow();
+        SettingsWindow& window = a.app->settingsWindow();
+        QCOMPARE(window.minimumSize(), QSize(600, 400));
+        QVERIFY(a.app->permissionsManager().isPolling());
+        QCOMPARE(coordinatorLines(log),
+                 QStringList({"tap detection ENABLED",
+                              "click detection active (CGEventTap, session level)"}));
+        window.close();
+        a.app->showMainWindow();
+        QCOMPARE(coordinatorLines(log).count("tap detection ENABLED"), 2);
+        QCOMPARE(a.taps.createCalls, 1);
+        QVERIFY(a.app->coordinator().trackpad().isStarted() == false); // no library here
+    }
+
+    void tapEnabledChangesApplyTheStateOnce() {
+        App a;
+        a.app->showMainWindow();
+        LogCapture log;
+        a.app->settings().setTapEnabled(false);
+        a.app->settings().setTapEnabled(true);
+        QCOMPARE(coordinatorLines(log),
+                 QStringList({"tap detection DISABLED", "tap detection ENABLED"}));
+    }
+
+    void startingWithDetectionOffAppliesItOnlyThroughStart() {
+        UserDefaults::standard().set("tapEnabled", false);
+        App a;
+        LogCapture log;
+        a.app->showMainWindow();
+        QCOMPARE(coordinatorLines(log).count("tap detection DISABLED"), 1);
+    }
+
+    void menuShortcutsWorkInTheWindow() {
+        App a;
+        a.app->showMainWindow();
+        const QList<QAction*> onWindow = a.app->settingsWindow().actions();
+        QVERIFY(std::any_of(onWindow.begin(), onWindow.end(), [](QAction* act) {
+            return act->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_1);
+        }));
+    }
+};
+
+QTEST_MAIN(DabswellAppTest)
+#include "DabswellAppTest.moc"
