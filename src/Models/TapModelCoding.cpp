@@ -69,6 +69,8 @@ std::optional<WrittenJson> encodeDate(Date d, DateForm form) {
         return std::nullopt;
     if (form == DateForm::referenceSeconds)
         return WrittenJson(d.secondsSinceReferenceDate);
+    if (!d.hasIso8601Form())
+        return std::nullopt;
     return WrittenJson(d.iso8601().toStdString());
 }
 
