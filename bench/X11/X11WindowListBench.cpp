@@ -29,7 +29,7 @@ struct Session {
         }
         x = x11::XConnection::open(session.display().toLocal8Bit());
         if (!x || !session.startClient(QStringLiteral(DABSWELL_TEST_CLIENT),
-                                       {QStringLiteral("--title"), QStringLiteral("Bench"),
+                                       {QStringLiteral("--window-title"), QStringLiteral("Bench"),
                                         QStringLiteral("--count"), QString::number(windowCount)}))
             return;
         ready = x->waitUntil([&] { return x->clientList().size() >= windowCount; }, 60s);

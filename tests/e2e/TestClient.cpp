@@ -1,7 +1,7 @@
 // A small X client for the session tests: shows one or more plain windows with the given
 // title, closes a window on Control-W, and can write its arguments to a file so a test can see
 // exactly what a launcher passed.
-//   dabswell-testclient [--title T] [--count N] [--args-out FILE] [anything...]
+//   dabswell-testclient [--window-title T] [--count N] [--args-out FILE] [anything...]
 #include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     QString title = QStringLiteral("Dabswell Test Client");
     int count = 1;
     for (qsizetype i = 0; i < args.size(); ++i) {
-        if (args[i] == QLatin1String("--title") && i + 1 < args.size())
+        if (args[i] == QLatin1String("--window-title") && i + 1 < args.size())
             title = args[++i];
         else if (args[i] == QLatin1String("--count") && i + 1 < args.size())
             count = args[++i].toInt();

@@ -46,7 +46,7 @@ private slots:
         QVERIFY(term);
         QProcess* qt =
             session_.startClient(qEnvironmentVariable("DABSWELL_TEST_CLIENT"),
-                                 {QStringLiteral("--title"), QStringLiteral("Grüße — \"Q\"")});
+                                 {QStringLiteral("--window-title"), QStringLiteral("Grüße — \"Q\"")});
         QVERIFY(qt);
         const auto t = waitForTitle(QStringLiteral("plain term"));
         QVERIFY(t);
