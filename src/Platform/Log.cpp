@@ -32,8 +32,12 @@ void write(Stream stream, const QString& line) {
     std::fflush(f);
 }
 
-void out(const QString& line) { write(Stream::Out, line); }
-void err(const QString& line) { write(Stream::Err, line); }
+void out(const QString& line) {
+    write(Stream::Out, line);
+}
+void err(const QString& line) {
+    write(Stream::Err, line);
+}
 
 void makeUnbuffered() {
     std::setvbuf(stdout, nullptr, _IONBF, 0);

@@ -11,7 +11,9 @@ Clock& Clock::system() {
     return clock;
 }
 
-SystemClock::SystemClock() { monotonic_.start(); }
+SystemClock::SystemClock() {
+    monotonic_.start();
+}
 
 SystemClock::~SystemClock() {
     for (auto& [id, timer] : timers_)
@@ -22,7 +24,9 @@ Date SystemClock::now() const {
     return Date::fromUnixSeconds(static_cast<double>(QDateTime::currentMSecsSinceEpoch()) / 1000.0);
 }
 
-double SystemClock::uptime() const { return static_cast<double>(monotonic_.nsecsElapsed()) / 1e9; }
+double SystemClock::uptime() const {
+    return static_cast<double>(monotonic_.nsecsElapsed()) / 1e9;
+}
 
 Clock::TimerId SystemClock::schedule(double delaySeconds, std::function<void()> work) {
     return start(delaySeconds, false, std::move(work));

@@ -76,7 +76,8 @@ QVariant fromJson(const Json& j) {
     }
     if (j.is_object()) {
         if (j.size() == 1 && j.contains(kDataTag) && j[kDataTag].is_string())
-            return QByteArray::fromBase64(QByteArray::fromStdString(j[kDataTag].get<std::string>()));
+            return QByteArray::fromBase64(
+                QByteArray::fromStdString(j[kDataTag].get<std::string>()));
         QVariantMap m;
         for (auto it = j.begin(); it != j.end(); ++it)
             m.insert(QString::fromStdString(it.key()), fromJson(it.value()));
