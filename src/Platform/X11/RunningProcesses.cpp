@@ -59,7 +59,8 @@ std::vector<RunningProcess> RunningProcesses::snapshot(const XConnection& x,
     std::vector<RunningProcess> out;
     std::map<std::int32_t, std::size_t> index;
     std::map<std::int32_t, std::vector<std::pair<std::size_t, WindowId>>> stacked;
-    std::map<std::int32_t, int> taskbarWindows, hiddenTaskbarWindows;
+    std::map<std::int32_t, int> taskbarWindows, allWindows, hiddenWindows;
+    const std::optional<WindowId> active = x.activeWindow();
     for (const XWindowInfo& w : windows) {
         if (!w.pid || *w.pid <= 0)
             continue;
@@ -76,16 +77,18 @@ std::vector<RunningProcess> RunningProcesses::snapshot(const XConnection& x,
                 p.entryPath = e->path;
             }
             if (p.name.isEmpty())
-                p.name = !w.wmClassName.isEmpty() ? w.wmClassName : exe;
+                p.name = w.wmClassName;
             out.push_back(std::move(p));
         }
         const auto pos = stackPosition.find(w.id);
         stacked[pid].emplace_back(pos == stackPosition.end() ? 0 : pos->second, w.id);
-        if (w.normalType && !w.skipTaskbar) {
+        if (w.normalType && !w.skipTaskbar)
             ++taskbarWindows[pid];
-            if (w.hidden)
-                ++hiddenTaskbarWindows[pid];
-        }
+        ++allWindows[pid];
+        if (w.hidden)
+            ++hiddenWindows[pid];
+        if (active == w.id)
+            out[it->second].active = true;
     }
     for (RunningProcess& p : out) {
         auto& ws = stacked[p.pid];
@@ -94,7 +97,7 @@ std::vector<RunningProcess> RunningProcesses::snapshot(const XConnection& x,
         for (const auto& [pos, id] : ws)
             p.windows.push_back(id);
         p.regular = taskbarWindows[p.pid] > 0;
-        p.hidden = p.regular && hiddenTaskbarWindows[p.pid] == taskbarWindows[p.pid];
+        p.hidden = hiddenWindows[p.pid] == allWindows[p.pid];
     }
     return out;
 }

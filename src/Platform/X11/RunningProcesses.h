@@ -13,7 +13,7 @@ struct RunningProcess {
     std::int32_t pid = 0;
     // The desktop entry it was matched to; absent when none matches.
     std::optional<QString> bundleId;
-    // The entry's name, else the window class, else the program's file name.
+    // The entry's name, else the window class; empty when neither.
     QString name;
     QString entryPath;
     QString executablePath;
@@ -21,8 +21,10 @@ struct RunningProcess {
     std::vector<WindowId> windows;
     // Has a normal window that a task bar shows.
     bool regular = false;
-    // Every one of its task-bar windows is minimised.
+    // Every one of its client windows is minimised.
     bool hidden = false;
+    // One of its windows is _NET_ACTIVE_WINDOW.
+    bool active = false;
 };
 
 class RunningProcesses {

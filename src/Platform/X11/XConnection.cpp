@@ -52,6 +52,15 @@ struct XConnection::Impl {
 
     bool broken() const { return !conn || xcb_connection_has_error(conn) != 0; }
 
+    // Errors of requests nobody checks land in the event queue; nothing here reads events,
+    // so they are dropped before they pile up.
+    void drainEvents() const {
+        if (broken())
+            return;
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(conn))
+            std::free(ev);
+    }
+
     QString decodeWmName(xcb_icccm_get_text_property_reply_t& prop) const {
         if (prop.name_len == 0 || !prop.name)
             return {};
@@ -204,6 +213,7 @@ struct WindowCookies {
 
 std::vector<XWindowInfo> XConnection::windows() const {
     std::vector<XWindowInfo> out;
+    d->drainEvents();
     const std::vector<WindowId> ids = clientList();
     if (ids.empty())
         return out;
@@ -241,6 +251,10 @@ std::vector<XWindowInfo> XConnection::windows() const {
             // The first type is the preferred one; an empty list counts as normal.
             info.normalType =
                 atoms.atoms_len == 0 || atoms.atoms[0] == e->_NET_WM_WINDOW_TYPE_NORMAL;
+            for (std::uint32_t k = 0; k < atoms.atoms_len; ++k)
+                if (atoms.atoms[k] == e->_NET_WM_WINDOW_TYPE_DESKTOP ||
+                    atoms.atoms[k] == e->_NET_WM_WINDOW_TYPE_DOCK)
+                    info.desktopElement = true;
             xcb_ewmh_get_atoms_reply_wipe(&atoms);
         }
         xcb_ewmh_get_utf8_strings_reply_t netName;
@@ -329,6 +343,30 @@ bool XConnection::requestRaise(WindowId window) {
                               XCB_STACK_MODE_ABOVE);
 }
 
+bool XConnection::requestUnminimize(WindowId window) {
+    if (!d->sendRootMessage(window, d->ewmh._NET_WM_STATE, XCB_EWMH_WM_STATE_REMOVE,
+                            d->ewmh._NET_WM_STATE_HIDDEN, 0))
+        return false;
+    // Mapping an iconic client is how ICCCM asks for it back; the window manager gets the
+    // request because it redirects its frame.
+    auto cookie = xcb_map_window_checked(d->conn, window);
+    Reply<xcb_generic_error_t> error(xcb_request_check(d->conn, cookie));
+    return !error;
+}
+
+bool XConnection::setInputFocus(WindowId window) {
+    if (d->broken())
+        return false;
+    Reply<xcb_get_window_attributes_reply_t> attrs(xcb_get_window_attributes_reply(
+        d->conn, xcb_get_window_attributes(d->conn, window), nullptr));
+    if (!attrs || attrs->map_state != XCB_MAP_STATE_VIEWABLE)
+        return false;
+    auto cookie =
+        xcb_set_input_focus_checked(d->conn, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
+    Reply<xcb_generic_error_t> error(xcb_request_check(d->conn, cookie));
+    return !error;
+}
+
 bool XConnection::requestMinimize(WindowId window) {
     return d->sendRootMessage(window, d->wmChangeState, XCB_ICCCM_WM_STATE_ICONIC);
 }
@@ -366,6 +404,7 @@ bool XConnection::waitUntil(const std::function<bool()>& pred,
                             std::chrono::milliseconds timeout) const {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (true) {
+        d->drainEvents();
         if (pred())
             return true;
         if (d->broken() || std::chrono::steady_clock::now() >= deadline)
@@ -375,6 +414,7 @@ bool XConnection::waitUntil(const std::function<bool()>& pred,
 }
 
 bool XConnection::flush() {
+    d->drainEvents();
     if (d->broken())
         return false;
     return xcb_flush(d->conn) > 0;

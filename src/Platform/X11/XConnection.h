@@ -24,6 +24,8 @@ struct XWindowInfo {
     bool skipTaskbar = false;
     // _NET_WM_WINDOW_TYPE_NORMAL, or no type at all.
     bool normalType = true;
+    // _NET_WM_WINDOW_TYPE_DESKTOP or _DOCK: part of the desktop, not an application window.
+    bool desktopElement = false;
     QString title;
     QString wmClassInstance;
     QString wmClassName;
@@ -84,6 +86,11 @@ public:
     bool requestRaise(WindowId window);
     // ICCCM WM_CHANGE_STATE to IconicState.
     bool requestMinimize(WindowId window);
+    // Removes _NET_WM_STATE_HIDDEN and asks for the window to be mapped again.
+    bool requestUnminimize(WindowId window);
+    // Gives the keyboard focus to the window; false when it is not viewable or the server
+    // refused.
+    bool setInputFocus(WindowId window);
 
     // Synthetic key press and release (with the modifiers held around it) through XTest.
     bool sendKey(std::uint32_t keysym, KeyModifier modifiers);
