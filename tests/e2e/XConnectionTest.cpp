@@ -44,9 +44,9 @@ private slots:
         QProcess* term = session_.startClient(QStringLiteral("xterm"),
                                               {QStringLiteral("-T"), QStringLiteral("plain term")});
         QVERIFY(term);
-        QProcess* qt =
-            session_.startClient(qEnvironmentVariable("DABSWELL_TEST_CLIENT"),
-                                 {QStringLiteral("--window-title"), QStringLiteral("Grüße — \"Q\"")});
+        QProcess* qt = session_.startClient(
+            qEnvironmentVariable("DABSWELL_TEST_CLIENT"),
+            {QStringLiteral("--window-title"), QStringLiteral("Grüße — \"Q\"")});
         QVERIFY(qt);
         const auto t = waitForTitle(QStringLiteral("plain term"));
         QVERIFY(t);

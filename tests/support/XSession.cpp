@@ -36,6 +36,31 @@ XSession::~XSession() {
     stop();
 }
 
+bool XSession::windowManagerAnswers(int desktops) const {
+    // openbox announces itself before it has finished starting and may still move to its first
+    // desktop afterwards; a desktop switch that sticks shows it handles requests.
+    const auto showing = [&](int desktop) {
+        QDeadlineTimer deadline(3000);
+        while (!deadline.hasExpired()) {
+            const QStringList lines = run(QStringLiteral("wmctrl"), {QStringLiteral("-d")})
+                                          .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+            for (const QString& line : lines)
+                if (line.section(QLatin1Char(' '), 0, 0).toInt() == desktop &&
+                    line.contains(QLatin1String(" * ")))
+                    return true;
+            QThread::msleep(10);
+        }
+        return false;
+    };
+    const int other = desktops > 1 ? 1 : 0;
+    bool ok = false;
+    run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QString::number(other)}, &ok);
+    if (!ok || !showing(other))
+        return false;
+    run(QStringLiteral("wmctrl"), {QStringLiteral("-s"), QStringLiteral("0")}, &ok);
+    return ok && showing(0);
+}
+
 void XSession::stop() {
     for (auto& c : clients_)
         terminate(*c);
@@ -113,7 +138,8 @@ bool XSession::start(const Options& options) {
     while (!wmDeadline.hasExpired()) {
         bool ready = false;
         const QString desktops = run(QStringLiteral("wmctrl"), {QStringLiteral("-d")}, &ready);
-        if (ready && desktops.count(QLatin1Char('\n')) == options.desktops)
+        if (ready && desktops.count(QLatin1Char('\n')) == options.desktops &&
+            windowManagerAnswers(options.desktops))
             return true;
         QThread::msleep(20);
     }

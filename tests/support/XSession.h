@@ -49,6 +49,8 @@ public:
                 int timeoutMs = 5000) const;
 
 private:
+    bool windowManagerAnswers(int desktops) const;
+
     QTemporaryDir scratch_;
     std::unique_ptr<QProcess> server_;
     std::unique_ptr<QProcess> windowManager_;

@@ -45,13 +45,17 @@ DesktopEntry toEntry(GDesktopAppInfo* info) {
     return e;
 }
 
-QString launchInfo(GDesktopAppInfo* info) {
+QString launchInfo(GDesktopAppInfo* info, const QString& display) {
     GError* error = nullptr;
+    GAppLaunchContext* context = g_app_launch_context_new();
+    if (!display.isEmpty())
+        g_app_launch_context_setenv(context, "DISPLAY", display.toLocal8Bit().constData());
     // GIO expands the field codes (no files or URLs here, so %f %F %u %U vanish, %i %c %k
     // become the icon, name and file) and splits Exec by its quoting rules; the program is
     // started directly, never through a shell.
     const gboolean ok = g_desktop_app_info_launch_uris_as_manager(
-        info, nullptr, nullptr, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &error);
+        info, nullptr, context, G_SPAWN_SEARCH_PATH, nullptr, nullptr, nullptr, nullptr, &error);
+    g_object_unref(context);
     QString message;
     if (!ok)
         message = error ? fromUtf8(error->message) : QStringLiteral("launch failed");
@@ -121,24 +125,24 @@ QStringList DesktopEntries::folders() {
     return out;
 }
 
-QString DesktopEntries::launch(const QString& id) {
+QString DesktopEntries::launch(const QString& id, const QString& display) {
     if (id.isEmpty() || id.contains(QLatin1Char('/')))
         return QStringLiteral("no desktop entry '%1'").arg(id);
     const QByteArray file = (id + QStringLiteral(".desktop")).toUtf8();
     GDesktopAppInfo* info = g_desktop_app_info_new(file.constData());
     if (!info)
         return QStringLiteral("no desktop entry '%1'").arg(id);
-    QString message = launchInfo(info);
+    QString message = launchInfo(info, display);
     g_object_unref(info);
     return message;
 }
 
-QString DesktopEntries::launchPath(const QString& path) {
+QString DesktopEntries::launchPath(const QString& path, const QString& display) {
     const QByteArray file = QFile::encodeName(path);
     GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.constData());
     if (!info)
         return QStringLiteral("not an application entry: %1").arg(path);
-    QString message = launchInfo(info);
+    QString message = launchInfo(info, display);
     g_object_unref(info);
     return message;
 }

@@ -42,8 +42,10 @@ public:
 
     // Starts the entry's program as the entry says (field codes expanded, no shell, nothing
     // waited for). Returns an error text on failure, empty on success.
-    static QString launch(const QString& id);
-    static QString launchPath(const QString& path);
+    // display: the X display the program is to show on (DISPLAY in its environment); empty =
+    // inherited.
+    static QString launch(const QString& id, const QString& display = {});
+    static QString launchPath(const QString& path, const QString& display = {});
 };
 
 } // namespace dabswell::x11

@@ -38,9 +38,29 @@ std::vector<RunningApplication> X11Workspace::runningApplications() const {
 }
 
 bool X11Workspace::activate(const RunningApplication& app) {
-    const auto p = processOf(x_, app.processIdentifier);
+    const std::vector<RunningProcess> processes = RunningProcesses::snapshot(x_);
+    const RunningProcess* p = nullptr;
+    for (const RunningProcess& q : processes)
+        if (q.pid == app.processIdentifier)
+            p = &q;
     if (!p || p->windows.empty())
         return false;
+    // One application may run as several processes here (one per window, as xterm does).
+    // When one of its windows was just brought forward or is in front, the application is
+    // already active: activating another of its windows would take the focus from it.
+    const auto pending = x_.pendingActivation(std::chrono::milliseconds(1000));
+    const auto active = x_.activeWindow();
+    for (const RunningProcess& q : processes) {
+        const bool sameApp = q.pid == p->pid || (p->bundleId && q.bundleId == p->bundleId);
+        if (!sameApp)
+            continue;
+        for (WindowId w : q.windows) {
+            if (w == pending)
+                return true;
+            if (w == active)
+                return true;
+        }
+    }
     // The window on top of its stack is the one the user last worked in.
     const bool sent = x_.requestActivate(p->windows.back());
     x_.flush();
@@ -78,7 +98,7 @@ void X11Workspace::openApplication(const QString& applicationPath) {
             return;
         }
     }
-    const QString error = DesktopEntries::launchPath(entry->path);
+    const QString error = DesktopEntries::launchPath(entry->path, x_.displayName());
     if (!error.isEmpty())
         Log::out(QStringLiteral("Workspace: could not launch ") + entry->id + QStringLiteral(": ") +
                  error);

@@ -42,6 +42,8 @@ struct XConnection::Impl {
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t compoundText = XCB_ATOM_NONE;
     bool xtest = false;
+    WindowId lastActivated = 0;
+    std::chrono::steady_clock::time_point lastActivatedAt;
 
     ~Impl() {
         if (ewmhReady)
@@ -135,6 +137,10 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName) {
     impl->xtest =
         XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor) == True;
     return std::unique_ptr<XConnection>(new XConnection(std::move(impl)));
+}
+
+QString XConnection::displayName() const {
+    return QString::fromLocal8Bit(DisplayString(d->display));
 }
 
 bool XConnection::hasError() const {
@@ -334,7 +340,17 @@ bool XConnection::requestActivate(WindowId window) {
         requestDesktop(*info->desktop);
     // Source 2 = a pager acting for the user, which window managers do not treat as stealing.
     const std::uint32_t active = activeWindow().value_or(XCB_WINDOW_NONE);
-    return d->sendRootMessage(window, d->ewmh._NET_ACTIVE_WINDOW, 2, XCB_CURRENT_TIME, active);
+    if (!d->sendRootMessage(window, d->ewmh._NET_ACTIVE_WINDOW, 2, XCB_CURRENT_TIME, active))
+        return false;
+    d->lastActivated = window;
+    d->lastActivatedAt = std::chrono::steady_clock::now();
+    return true;
+}
+
+std::optional<WindowId> XConnection::pendingActivation(std::chrono::milliseconds maxAge) const {
+    if (d->lastActivated == 0 || std::chrono::steady_clock::now() - d->lastActivatedAt > maxAge)
+        return std::nullopt;
+    return d->lastActivated;
 }
 
 bool XConnection::requestRaise(WindowId window) {

@@ -59,6 +59,9 @@ public:
     XConnection(const XConnection&) = delete;
     XConnection& operator=(const XConnection&) = delete;
 
+    // The display this connection is to, as DISPLAY names it (":1").
+    QString displayName() const;
+
     // The connection broke (server went away); every query then answers empty.
     bool hasError() const;
 
@@ -83,6 +86,9 @@ public:
     bool requestDesktop(std::uint32_t desktop);
     // Shows the window's desktop, un-minimises it, raises and focuses it.
     bool requestActivate(WindowId window);
+    // The window of the last activation request sent within maxAge: the window manager may
+    // not have acted on it yet, so _NET_ACTIVE_WINDOW does not show it.
+    std::optional<WindowId> pendingActivation(std::chrono::milliseconds maxAge) const;
     bool requestRaise(WindowId window);
     // ICCCM WM_CHANGE_STATE to IconicState.
     bool requestMinimize(WindowId window);
