@@ -116,6 +116,26 @@ private slots:
         QVERIFY(s.windowList.windows().has_value());
     }
 
+    void runningApplicationsAreMatchedToDesktopEntries() {
+        QProcess* term = start("xterm", {"-T", "matched term"});
+        QProcess* qt = start(client(), {"--window-title", "Matched"});
+        QVERIFY(term && qt);
+        QVERIFY(waitForTitle("matched term") && waitForTitle("Matched"));
+        Workspace& ws = platform_->services().workspace;
+        const auto t = ws.runningApplication(static_cast<std::int32_t>(term->processId()));
+        const auto q = ws.runningApplication(static_cast<std::int32_t>(qt->processId()));
+        QVERIFY(t && q);
+        // xterm through the StartupWMClass of Debian's entry, our client through its own.
+        QCOMPARE(t->bundleIdentifier, QStringLiteral("debian-xterm"));
+        QCOMPARE(q->bundleIdentifier, kClientId);
+        QCOMPARE(q->localizedName, QStringLiteral("Dabswell Test Client"));
+        QCOMPARE(q->activationPolicy, ActivationPolicy::regular);
+        QVERIFY(!q->isHidden);
+        QCOMPARE(ws.urlForApplication(kClientId),
+                 dataHome_.filePath("applications/" + kClientId + ".desktop"));
+        QVERIFY(!ws.urlForApplication("org.dabswell.NotInstalled"));
+    }
+
     void desktopSwitchMovesOneDesktopAndStopsAtTheEnds() {
         QVERIFY(showDesktop(0));
         QCOMPARE(executor_->execute(TapAction::switchDesktopLeft, {}, {}, {}),
