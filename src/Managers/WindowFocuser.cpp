@@ -128,9 +128,9 @@ QString WindowFocuser::focusWindow(const QString& bundleId, const QString& title
 
     std::vector<CandidateWindow> candidates;
     if (const auto list = platform_.windowList.windows()) {
+        const OwnerIdentifiers owners = ownerIdentifiers(platform_.workspace);
         for (const auto& info : *list)
-            if (hasText(info.name) &&
-                windowBelongsToApplication(info, bundleId, pid, platform_.workspace))
+            if (hasText(info.name) && windowBelongsToApplication(info, bundleId, pid, owners))
                 candidates.push_back({*info.name, *info.ownerPid});
     }
     logFocus(QStringLiteral("CGWindowList: found ") + QString::number(candidates.size()) +

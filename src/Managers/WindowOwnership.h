@@ -6,6 +6,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <unordered_map>
 
 namespace dabswell {
 
@@ -15,5 +16,12 @@ namespace dabswell {
 // instance itself.
 bool windowBelongsToApplication(const WindowInfo& entry, const QString& bundleId,
                                 std::optional<std::int32_t> appPid, const Workspace& workspace);
+
+// Bundle identifiers of the running applications by process id (empty text for none), read
+// once, so a whole window list is judged against one snapshot.
+using OwnerIdentifiers = std::unordered_map<std::int32_t, QString>;
+OwnerIdentifiers ownerIdentifiers(const Workspace& workspace);
+bool windowBelongsToApplication(const WindowInfo& entry, const QString& bundleId,
+                                std::optional<std::int32_t> appPid, const OwnerIdentifiers& owners);
 
 } // namespace dabswell

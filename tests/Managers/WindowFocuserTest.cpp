@@ -98,6 +98,8 @@ void WindowFocuserTest::ownership() {
         desktop.addApp(ownerPid, ownerId, "Owner");
     const WindowInfo entry{1, ownerPid == 0 ? 99 : ownerPid, "T"};
     QCOMPARE(windowBelongsToApplication(entry, "org.x.Editor", 10, desktop), belongs);
+    QCOMPARE(windowBelongsToApplication(entry, "org.x.Editor", 10, ownerIdentifiers(desktop)),
+             belongs);
     QVERIFY(!windowBelongsToApplication({1, std::nullopt, "T"}, "org.x.Editor", 10, desktop));
 }
 
