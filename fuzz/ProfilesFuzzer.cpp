@@ -66,6 +66,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         check(again.has_value(), "decoded stored profiles encode");
         const auto reread = TapModelCoding::decodeStoredProfiles(*again);
         check(reread.has_value() && *reread == *profiles, "stored profiles round trip");
+        // A stored profile that can be written as a file must read back from it.
+        if (!profiles->empty()) {
+            ProfileExport file;
+            file.exportedAt = fixedClock().now();
+            file.profile = profiles->front();
+            if (const auto bytes = file.encoded())
+                check(ProfileExport::decoded(*bytes).has_value(), "an exported profile reads");
+        }
     }
     (void)TapModelCoding::decodeStoredMappings(bytes);
 

@@ -1,6 +1,7 @@
 #include "Managers/ActionExecutor.h"
 
 #include "Helpers/CGEventHelper.h"
+#include "Models/Trimming.h"
 #include "Platform/Log.h"
 
 #include <QCoreApplication>
@@ -12,21 +13,6 @@ namespace {
 
 QString boolText(bool b) {
     return b ? QStringLiteral("true") : QStringLiteral("false");
-}
-
-bool isSpaceOrTab(QChar c) {
-    return c == QLatin1Char('\t') || c.category() == QChar::Separator_Space;
-}
-
-// Trims Unicode space separators and tabs at both ends; line breaks stay.
-QString trimmedSpacesAndTabs(const QString& text) {
-    qsizetype begin = 0;
-    qsizetype end = text.size();
-    while (begin < end && isSpaceOrTab(text.at(begin)))
-        ++begin;
-    while (end > begin && isSpaceOrTab(text.at(end - 1)))
-        --end;
-    return text.mid(begin, end - begin);
 }
 
 constexpr double kFocusDelayWhenActive = 0.0;

@@ -7,7 +7,19 @@
 
 namespace dabswell {
 
+namespace {
+constexpr double kFirstIsoSecond = -62135596800.0; // 0001-01-01T00:00:00Z
+constexpr double kLastIsoSecond = 253402300799.0;  // 9999-12-31T23:59:59Z
+} // namespace
+
+bool Date::hasIso8601Form() const {
+    const double whole = std::floor(unixSeconds());
+    return std::isfinite(whole) && whole >= kFirstIsoSecond && whole <= kLastIsoSecond;
+}
+
 QString Date::iso8601() const {
+    if (!hasIso8601Form())
+        return {};
     const auto whole = static_cast<qint64>(std::floor(unixSeconds()));
     return QDateTime::fromSecsSinceEpoch(whole, Qt::UTC).toString(Qt::ISODate);
 }

@@ -17,8 +17,10 @@ struct Date {
     double unixSeconds() const { return secondsSinceReferenceDate + kReferenceToUnix; }
 
     // ISO 8601 to the whole second, UTC, e.g. "2026-12-18T12:00:00Z" (fraction dropped toward
-    // the past, as a formatter that prints whole seconds does).
+    // the past, as a formatter that prints whole seconds does). Empty outside the years 1 to
+    // 9999, which the text form cannot hold.
     QString iso8601() const;
+    bool hasIso8601Form() const;
     // Accepts "YYYY-MM-DDTHH:MM:SSZ" and "…±HH:MM"; anything else is absent.
     static std::optional<Date> fromIso8601(const QString& text);
 

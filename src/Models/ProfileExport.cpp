@@ -34,7 +34,7 @@ std::optional<qint64> wholeInt64(const ReadJson& v) {
 } // namespace
 
 std::optional<QByteArray> ProfileExport::encoded() const {
-    if (!std::isfinite(exportedAt.secondsSinceReferenceDate))
+    if (!exportedAt.hasIso8601Form())
         return std::nullopt;
     auto body = TapModelCoding::encode(profile, DateForm::iso8601);
     if (!body)

@@ -69,6 +69,8 @@ std::optional<WrittenJson> encodeDate(Date d, DateForm form) {
         return std::nullopt;
     if (form == DateForm::referenceSeconds)
         return WrittenJson(d.secondsSinceReferenceDate);
+    if (!d.hasIso8601Form())
+        return std::nullopt;
     return WrittenJson(d.iso8601().toStdString());
 }
 
@@ -119,6 +121,7 @@ std::optional<WrittenJson> encode(const TapSample& sample) {
     if (!x || !y)
         return std::nullopt;
     WrittenJson j = WrittenJson::object();
+    j.get_ref<WrittenJson::object_t&>().reserve(2);
     j["x"] = *x;
     j["y"] = *y;
     return j;
@@ -126,6 +129,8 @@ std::optional<WrittenJson> encode(const TapSample& sample) {
 
 std::optional<WrittenJson> encode(const TapPositionMapping& m, DateForm form) {
     WrittenJson j = WrittenJson::object();
+    // The ordered object is a vector of pairs with const keys: growing it copies every member.
+    j.get_ref<WrittenJson::object_t&>().reserve(13);
     j["id"] = uuidText(m.id).toStdString();
     j["name"] = m.name.toStdString();
     j["action"] = TapActions::rawValue(m.action).toStdString();
@@ -178,6 +183,7 @@ std::optional<WrittenJson> encode(const TapProfile& p, DateForm form) {
         bindings.push_back(std::move(*e));
     }
     WrittenJson j = WrittenJson::object();
+    j.get_ref<WrittenJson::object_t&>().reserve(3);
     j["id"] = uuidText(p.id).toStdString();
     j["name"] = p.name.toStdString();
     j["bindings"] = std::move(bindings);

@@ -133,6 +133,10 @@ void ActionExecutorTest::openApp() {
     f.addEntry("xterm.desktop");
     f.addEntry("org.gnome.Terminal.desktop");
     f.desktop.bundleInfos["/apps/xterm.desktop"] = {"XTerm", "xterm"};
+    // Display names that differ from the identifier, so reporting one instead shows.
+    f.desktop.bundleInfos["/usr/share/applications/org.gnome.Terminal.desktop"] = {
+        "Terminal", "gnome-terminal"};
+    f.desktop.bundleInfos["/apps/org.gnome.Terminal.desktop"] = {"Terminal", "gnome-terminal"};
     QCOMPARE(f.run(TapAction::openApp, name), result);
     QCOMPARE(f.desktop.callsMatching({"openApplication"}), opened);
 }

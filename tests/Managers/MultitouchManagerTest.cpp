@@ -5,6 +5,7 @@
 
 #include <QSignalSpy>
 #include <QTest>
+#include <thread>
 #include <vector>
 
 using namespace dabswell;
@@ -25,6 +26,23 @@ MTFinger finger(int id, int state, float x, float y, float size = 0.3f, float ma
 constexpr int kDown = MTContactStateTouchDown;
 constexpr int kTouching = MTContactStateTouching;
 constexpr int kLift = MTContactStateLifting;
+
+// A stand-in for the library's entry points, so a test can deliver frames from a thread of
+// its own as the library does.
+int fakeDevice = 0;
+MTContactCallbackFunction registeredCallback = nullptr;
+MTDeviceRef fakeCreate() {
+    return &fakeDevice;
+}
+void fakeRegister(MTDeviceRef, MTContactCallbackFunction callback) {
+    registeredCallback = callback;
+}
+void fakeStart(MTDeviceRef, int) {}
+void fakeStop(MTDeviceRef) {}
+
+void deliverFromAnotherThread(MTFinger* contacts, int count) {
+    std::thread([=] { registeredCallback(0, contacts, count, 0.0, 0); }).join();
+}
 
 // A manager on virtual time that records every tap it reports.
 struct Fixture {
@@ -58,6 +76,7 @@ private slots:
     void liveTouchesFollowRecordOrderEveryFrame();
     void missingLibraryIsTriedOnce();
     void libraryWithoutTheEntryPointsIsRejected();
+    void framesArePostedToTheMainThreadAndDroppedOnceTheManagerIsGone();
 };
 
 void MultitouchManagerTest::tapLimits_data() {
@@ -239,6 +258,40 @@ void MultitouchManagerTest::libraryWithoutTheEntryPointsIsRejected() {
     QCOMPARE(log.out(), (QStringList{"MultitouchManager: dlsym failed for one or more symbols",
                                      "MultitouchManager: framework symbols not loaded"}));
     QVERIFY(!library.deviceCreateDefault && !library.deviceStop);
+}
+
+void MultitouchManagerTest::framesArePostedToTheMainThreadAndDroppedOnceTheManagerIsGone() {
+    test::VirtualClock clock;
+    MultitouchLibrary library(QStringLiteral("/nonexistent/libMultitouchSupport.so"));
+    library.deviceCreateDefault = &fakeCreate;
+    library.registerContactFrameCallback = &fakeRegister;
+    library.deviceStart = &fakeStart;
+    library.deviceStop = &fakeStop;
+    auto manager = std::make_unique<MultitouchManager>(&clock, &library);
+    test::LogCapture log;
+    manager->start();
+    QVERIFY(manager->isStarted());
+    QVERIFY(registeredCallback);
+
+    // The records are copied before the callback returns: the library may reuse its memory.
+    MTFinger records[2] = {finger(1, kDown, 0.25f, 0.5f), finger(2, kDown, 0.75f, 0.5f)};
+    deliverFromAnotherThread(records, 2);
+    records[0] = finger(9, kDown, 0.0f, 0.0f);
+    QVERIFY(manager->liveTouches().empty()); // not before the main loop runs
+    QTRY_COMPARE(manager->liveTouches(), (std::vector<Live>{{1, 0.25, 0.5}, {2, 0.75, 0.5}}));
+
+    // Null contacts and a count below 1 are empty frames.
+    deliverFromAnotherThread(nullptr, 3);
+    QTRY_VERIFY(manager->liveTouches().empty());
+    deliverFromAnotherThread(records, 2);
+    QTRY_COMPARE(manager->liveTouches().size(), size_t(2));
+    deliverFromAnotherThread(records, -1);
+    QTRY_VERIFY(manager->liveTouches().empty());
+
+    // A frame still queued when the manager goes away is dropped.
+    deliverFromAnotherThread(records, 2);
+    manager.reset();
+    QTest::qWait(50);
 }
 
 QTEST_GUILESS_MAIN(MultitouchManagerTest)

@@ -81,8 +81,10 @@ void PositionRecorderTest::countdownOfThreeThenOneTapCompletes() {
     QCOMPARE(flags(r), kRecording);
     QCOMPARE(secondsSpy.count(), 4);           // 3, 2, 1, 0
     QCOMPARE(clock.pendingCount(), size_t(0)); // the timer is gone
-    QCOMPARE(log.out().last(), QString("PositionRecorder: countdown finished — capturing 1 "
-                                       "samples now"));
+    // No line per tick.
+    QCOMPARE(log.out(), (QStringList{"PositionRecorder: starting countdown (3s) for sample #1",
+                                     "PositionRecorder: countdown finished — capturing 1 "
+                                     "samples now"}));
 
     log.clear();
     QVERIFY(r.captureTap(0.12345, 0.9));

@@ -1,4 +1,5 @@
 #include "Models/TapModelCoding.h"
+#include "Models/ProfileExport.h"
 #include "Platform/UserDefaults.h"
 
 #include <QTest>
@@ -57,7 +58,7 @@ private slots:
     void profileReadingRules_data();
     void profileReadingRules();
     void oneBadProfileFailsTheStoredList();
-    void nonFiniteNumbersFailTheWrite();
+    void valuesTheFormCannotHoldFailTheWrite();
 };
 
 void TapModelCodingTest::bindingReadingRules_data() {
@@ -304,7 +305,7 @@ void TapModelCodingTest::oneBadProfileFailsTheStoredList() {
     QVERIFY(!TapModelCoding::decodeStoredProfiles("not json"));
 }
 
-void TapModelCodingTest::nonFiniteNumbersFailTheWrite() {
+void TapModelCodingTest::valuesTheFormCannotHoldFailTheWrite() {
     // JSON has no infinity; writing it as null would silently change the binding.
     TapPositionMapping m;
     m.id = QUuid::createUuid();
@@ -314,6 +315,20 @@ void TapModelCodingTest::nonFiniteNumbersFailTheWrite() {
     m.samples = {{std::nan(""), 0.0}};
     QVERIFY(!TapModelCoding::encode(m, DateForm::referenceSeconds));
     QVERIFY(!TapModelCoding::encodeStoredProfiles({TapProfile{QUuid::createUuid(), "P", {m}}}));
+
+    // A date far outside the years ISO 8601 text holds is a number in the stored form only.
+    m.samples.clear();
+    m.lastRecordedAt = Date{1e300};
+    QVERIFY(TapModelCoding::encode(m, DateForm::referenceSeconds));
+    QVERIFY(!TapModelCoding::encode(m, DateForm::iso8601));
+    ProfileExport file;
+    file.profile.bindings = {m};
+    QVERIFY(!file.encoded());
+    m.lastRecordedAt = Date::fromUnixSeconds(253402300799.0); // 9999-12-31T23:59:59Z
+    file.profile.bindings = {m};
+    const auto bytes = file.encoded();
+    QVERIFY(bytes && bytes->contains("9999-12-31T23:59:59Z"));
+    QCOMPARE(ProfileExport::decoded(*bytes)->profile.bindings[0].lastRecordedAt, m.lastRecordedAt);
 }
 
 QTEST_GUILESS_MAIN(TapModelCodingTest)

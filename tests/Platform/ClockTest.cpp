@@ -77,7 +77,8 @@ void ClockTest::dateIsoFormRoundsToWholeSeconds() {
     const auto back = Date::fromIso8601(iso);
     QVERIFY(back);
     QCOMPARE(back->secondsSinceReferenceDate, std::floor(seconds));
-    QCOMPARE(Date::fromIso8601(QStringLiteral("2001-01-01T02:00:00+02:00")), std::optional(Date{0.0}));
+    QCOMPARE(Date::fromIso8601(QStringLiteral("2001-01-01T02:00:00+02:00")),
+             std::optional(Date{0.0}));
     QVERIFY(!Date::fromIso8601(QStringLiteral("2001-01-01 00:00:00")));
     QVERIFY(!Date::fromIso8601(QStringLiteral("2001-02-30T00:00:00Z")));
 }

@@ -143,7 +143,6 @@ void SystemEventsScriptTest::childProcessOutcomes() {
     QVERIFY(!missing.startError->isEmpty());
     QCOMPARE(processes.run("/bin/true", {}), ChildProcessResult{});
     QCOMPARE(processes.run("/bin/false", {}).exitStatus, 1);
-    // Arguments are never read by a shell.
     // Arguments reach the program as they are: a shell would make "$(echo x)" into "x".
     const auto literal = processes.run("/bin/test", {"$(echo x)", "=", "x"});
     QVERIFY(literal.started());

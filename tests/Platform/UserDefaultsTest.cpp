@@ -29,8 +29,8 @@ void UserDefaultsTest::typedValuesRoundTripThroughTheFile_data() {
     QTest::newRow("integer") << QVariant::fromValue<qint64>(-42);
     QTest::newRow("string") << QVariant(QStringLiteral("Ünïcode \"quoted\" \\ text"));
     QTest::newRow("data") << QVariant(QByteArray("\x00\x01{\"a\":1}\xff", 10));
-    QTest::newRow("array")
-        << QVariant(QVariantList{QVariant(1.5), QVariant(QStringLiteral("x")), QVariant(false)});
+    QTest::newRow("array") << QVariant(
+        QVariantList{QVariant(1.5), QVariant(QStringLiteral("x")), QVariant(false)});
     QTest::newRow("dictionary") << QVariant(QVariantMap{{QStringLiteral("k"), QVariant(2.5)}});
 }
 

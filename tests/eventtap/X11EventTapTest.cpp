@@ -26,6 +26,7 @@ class X11EventTapTest : public QObject {
 private slots:
     void leftClickReachesTheCallbackOthersDoNot();
     void disabledTapStaysQuiet();
+    void clickDuringAnotherClientsGrabIsSeen();
     void creationFailsWithoutADisplay();
 };
 
@@ -62,6 +63,28 @@ void X11EventTapTest::disabledTapStaysQuiet() {
     tap->setEnabled(true);
     press(1);
     QTRY_COMPARE(clicks, 1);
+}
+
+// A menu or a drag holds an active pointer grab; the press still counts as a click.
+void X11EventTapTest::clickDuringAnotherClientsGrabIsSeen() {
+    X11EventTapSource source;
+    int clicks = 0;
+    auto tap = source.createLeftMouseDownTap([&](EventTap::Event) { ++clicks; });
+    QVERIFY(tap);
+    Display* grabber = XOpenDisplay(nullptr);
+    QVERIFY(grabber);
+    const Window window =
+        XCreateSimpleWindow(grabber, DefaultRootWindow(grabber), 0, 0, 100, 100, 0, 0, 0);
+    XMapWindow(grabber, window);
+    XSync(grabber, False);
+    QCOMPARE(XGrabPointer(grabber, window, False, ButtonPressMask | ButtonReleaseMask,
+                          GrabModeAsync, GrabModeAsync, None, None, CurrentTime),
+             GrabSuccess);
+    XSync(grabber, False);
+    press(1);
+    QTRY_COMPARE(clicks, 1);
+    XUngrabPointer(grabber, CurrentTime);
+    XCloseDisplay(grabber);
 }
 
 void X11EventTapTest::creationFailsWithoutADisplay() {

@@ -15,7 +15,9 @@ Date VirtualClock::now() const {
     return Date{start_.secondsSinceReferenceDate + static_cast<double>(nowMs_) / 1000.0};
 }
 
-double VirtualClock::uptime() const { return 1000.0 + static_cast<double>(nowMs_) / 1000.0; }
+double VirtualClock::uptime() const {
+    return 1000.0 + static_cast<double>(nowMs_) / 1000.0;
+}
 
 Clock::TimerId VirtualClock::schedule(double delaySeconds, std::function<void()> work) {
     const TimerId id = nextId_++;
@@ -23,19 +25,24 @@ Clock::TimerId VirtualClock::schedule(double delaySeconds, std::function<void()>
     return id;
 }
 
-Clock::TimerId VirtualClock::scheduleRepeating(double intervalSeconds,
-                                               std::function<void()> work) {
+Clock::TimerId VirtualClock::scheduleRepeating(double intervalSeconds, std::function<void()> work) {
     const TimerId id = nextId_++;
     const std::int64_t interval = std::max<std::int64_t>(1, toMs(intervalSeconds));
     tasks_[id] = Task{nowMs_ + interval, interval, std::move(work)};
     return id;
 }
 
-void VirtualClock::cancel(TimerId id) { tasks_.erase(id); }
+void VirtualClock::cancel(TimerId id) {
+    tasks_.erase(id);
+}
 
-bool VirtualClock::isPending(TimerId id) const { return tasks_.count(id) != 0; }
+bool VirtualClock::isPending(TimerId id) const {
+    return tasks_.count(id) != 0;
+}
 
-void VirtualClock::advance(double seconds) { advanceMs(toMs(seconds)); }
+void VirtualClock::advance(double seconds) {
+    advanceMs(toMs(seconds));
+}
 
 void VirtualClock::advanceMs(std::int64_t ms) {
     const std::int64_t target = nowMs_ + ms;

@@ -62,10 +62,12 @@ std::unique_ptr<EventTap> X11EventTapSource::createLeftMouseDownTap(EventTap::Ca
         return nullptr;
     }
     int opcode = 0, firstEvent = 0, firstError = 0;
-    int major = 2, minor = 0;
+    // From 2.1 on, raw events also arrive while another client holds a grab (menus, drags).
+    int major = 2, minor = 2;
     if (!XQueryExtension(display, "XInputExtension", &opcode, &firstEvent, &firstError) ||
-        XIQueryVersion(display, &major, &minor) != Success) {
-        Log::err(QStringLiteral("X11EventTap: the X server has no XInput 2"));
+        XIQueryVersion(display, &major, &minor) != Success || major < 2 ||
+        (major == 2 && minor < 1)) {
+        Log::err(QStringLiteral("X11EventTap: the X server has no XInput 2.1"));
         XCloseDisplay(display);
         return nullptr;
     }

@@ -1,0 +1,66 @@
+#include "Platform/X11/X11ApplicationFolders.h"
+
+#include "Platform/X11/DesktopEntries.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#pragma push_macro("signals")
+#undef signals
+#include <gio/gdesktopappinfo.h>
+#pragma pop_macro("signals")
+
+namespace dabswell::x11 {
+
+bool X11ApplicationFolders::isApplicationEntry(const QString& path) {
+    const QFileInfo fi(path);
+    if (!fi.isFile() || !fi.fileName().endsWith(QLatin1String(ApplicationFolders::kEntrySuffix)))
+        return false;
+    const QByteArray file = QFile::encodeName(fi.absoluteFilePath());
+    // GIO only loads Type=Application entries whose TryExec (if any) is found.
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.constData());
+    if (!info)
+        return false;
+    const bool real = !g_desktop_app_info_get_is_hidden(info) &&
+                      !g_desktop_app_info_get_nodisplay(info) &&
+                      g_app_info_get_executable(G_APP_INFO(info)) != nullptr;
+    g_object_unref(info);
+    return real;
+}
+
+std::optional<std::vector<ApplicationFolderEntry>> X11ApplicationFolders::listEntries() const {
+    std::vector<ApplicationFolderEntry> out;
+    bool listed = false;
+    for (const QString& folder : DesktopEntries::folders()) {
+        QDir dir(folder);
+        if (!dir.exists() || !dir.isReadable())
+            continue;
+        listed = true;
+        const QStringList names = dir.entryList(
+            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Unsorted);
+        for (const QString& name : names) {
+            ApplicationFolderEntry e;
+            e.name = name;
+            e.path = dir.absoluteFilePath(name);
+            e.isApplication = isApplicationEntry(e.path);
+            out.push_back(std::move(e));
+        }
+    }
+    if (!listed)
+        return std::nullopt;
+    return out;
+}
+
+std::optional<ApplicationBundleInfo> X11ApplicationFolders::bundleInfo(const QString& path) const {
+    const auto entry = DesktopEntries::byPath(path);
+    if (!entry)
+        return std::nullopt;
+    ApplicationBundleInfo info;
+    if (!entry->name.isEmpty())
+        info.displayName = entry->name;
+    if (!entry->executable.isEmpty())
+        info.executable = entry->executable;
+    return info;
+}
+
+} // namespace dabswell::x11
