@@ -1,0 +1,183 @@
+#include "Models/AppSettings.h"
+#include "Models/TapPositionMappings.h"
+#include "Platform/UserDefaults.h"
+#include "support/XSession.h"
+
+#include <QDir>
+#include <QFile>
+#include <QScopeGuard>
+#include <QTest>
+
+using namespace dabswell;
+using dabswell::test::XSession;
+
+namespace {
+
+// The ELAN pad of the touchpad suite: x 0..3200, y 0..2000 with y growing downwards.
+constexpr int kMaxX = 3200;
+constexpr int kMaxY = 2000;
+
+// One short still tap at pad units (x, y) starting at `at` seconds, as evemu lines.
+QString tapEvents(double at, int x, int y, int tracking) {
+    QString out;
+    const auto line = [&out](double t, const char* type, const char* code, int value) {
+        const long long whole = static_cast<long long>(t);
+        const long long micros = static_cast<long long>((t - whole) * 1e6 + 0.5);
+        // Microseconds unpadded: umockdev reads zero-padded ones as octal.
+        out += QStringLiteral("E: %1.%2 %3 %4 %5\n")
+                   .arg(whole)
+                   .arg(micros)
+                   .arg(QLatin1String(type), QLatin1String(code))
+                   .arg(value);
+    };
+    line(at, "0003", "002f", 0);
+    line(at, "0003", "0039", tracking);
+    line(at, "0003", "0035", x);
+    line(at, "0003", "0036", y);
+    line(at, "0003", "0030", 256);
+    line(at, "0003", "0031", 192);
+    line(at, "0003", "003a", 40);
+    line(at, "0001", "014a", 1);
+    line(at, "0001", "0145", 1);
+    line(at, "0000", "0000", 0);
+    for (int i = 1; i <= 3; ++i) {
+        line(at + 0.02 * i, "0003", "003a", 44);
+        line(at + 0.02 * i, "0000", "0000", 0);
+    }
+    const double up = at + 0.09;
+    line(up, "0003", "002f", 0);
+    line(up, "0003", "0039", -1);
+    line(up, "0001", "014a", 0);
+    line(up, "0001", "0145", 0);
+    line(up, "0000", "0000", 0);
+    return out;
+}
+
+} // namespace
+
+class AppE2ETest : public QObject {
+    Q_OBJECT
+private slots:
+    void tapOnABoundSpotSwitchesTheDesktop() {
+        XSession session;
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        QVERIFY(session.startClient("trayer",
+                                    {"--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                     "--width", "120", "--height", "28", "--SetDockType", "true",
+                                     "--transparent", "false", "--tint", "0xdddddd"}));
+
+        // A profile whose one binding, at the spot the recording taps, switches right.
+        const QString config = QDir(session.scratchPath()).filePath("config");
+        const QString runtime = QDir(session.scratchPath()).filePath("runtime");
+        QVERIFY(QDir().mkpath(config + "/Dabswell") && QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        {
+            UserDefaults defaults(config + "/Dabswell/defaults.json");
+            TapPositionMappings store(10, defaults);
+            TapPositionMapping right;
+            right.id = QUuid::createUuid();
+            right.name = "Right";
+            right.action = TapAction::switchDesktopRight;
+            right.samples = {{0.75, 0.75}};
+            right.explicitMatchRadius = 0.05;
+            auto profiles = store.profiles();
+            profiles.front().bindings = {right};
+            store.setProfiles(profiles);
+            AppSettings(defaults).setHasCompletedOnboarding(true);
+        }
+
+        // Taps on the bound spot at 6 s and elsewhere at 9 s after the replay starts.
+        const QString events = QDir(session.scratchPath()).filePath("taps.events");
+        {
+            QFile f(events);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("E: 0.0 0000 0000 0\n");
+            f.write(tapEvents(6.0, kMaxX * 3 / 4, kMaxY / 4, 100).toUtf8());
+            f.write(tapEvents(9.0, kMaxX / 4, kMaxY * 3 / 4, 101).toUtf8());
+        }
+
+        const QString data = qEnvironmentVariable("DABSWELL_TOUCHPAD_DATA");
+        QProcessEnvironment env = session.environment();
+        env.insert("XDG_CONFIG_HOME", config);
+        env.insert("XDG_RUNTIME_DIR", runtime);
+        env.insert("QT_QPA_PLATFORM", "xcb");
+        QProcess process;
+        QProcess* app = &process;
+        process.setProcessEnvironment(env);
+        process.setProcessChannelMode(QProcess::SeparateChannels);
+        process.start(qEnvironmentVariable("DABSWELL_UMOCKDEV_RUN"),
+                      {"-d", data + "/elan-i2c.umockdev", "-i",
+                       "/dev/input/event7=" + data + "/elan-i2c.ioctl", "-e",
+                       "/dev/input/event7=" + events, "--", qEnvironmentVariable("DABSWELL_APP")});
+        QVERIFY(process.waitForStarted(5000));
+        const auto stopApp = qScopeGuard([&process] {
+            process.terminate();
+            if (!process.waitForFinished(3000))
+                process.kill();
+            process.waitForFinished(1000);
+        });
+        QVERIFY(app);
+        QString err;
+        const auto stderrHas = [&](const QString& line) {
+            err += QString::fromUtf8(app->readAllStandardError());
+            return err.contains(line);
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(stderrHas("AppCoordinator: tap detection ENABLED"), 10000);
+        QCOMPARE(currentDesktop(session), 0);
+
+        // The settings window (General), before the tap moves us away from its desktop.
+        const QString shots = qEnvironmentVariable("DABSWELL_SCREENSHOTS");
+        QDir().mkpath(shots);
+        QTest::qWait(1500);
+        screenshot(session, shots + "/settings-general.png");
+
+        QTRY_VERIFY_WITH_TIMEOUT(
+            stderrHas("AppCoordinator: matched 'Right' → Switch Desktop Right"), 15000);
+        QVERIFY(stderrHas("AppCoordinator: TAP x=0.7500 y=0.7500"));
+        QVERIFY(stderrHas("AppCoordinator:   ▸ binding 'Right': [MATCH]"));
+        QTRY_COMPARE_WITH_TIMEOUT(currentDesktop(session), 1, 3000);
+
+        QTRY_VERIFY_WITH_TIMEOUT(stderrHas("AppCoordinator: → no binding matched — tap ignored"),
+                                 15000);
+        QVERIFY(stderrHas("AppCoordinator: TAP x=0.2500 y=0.2500"));
+        QTest::qWait(300);
+        QCOMPARE(currentDesktop(session), 1);
+
+        // The tray menu, opened by a click on the icon.
+        const QString tray =
+            session.run("xdotool", {"search", "--limit", "1", "--class", "trayer"}).trimmed();
+        QVERIFY(!tray.isEmpty());
+        const QString geometry =
+            session.run("xdotool", {"getwindowgeometry", "--shell", tray.split('\n').first()});
+        const auto value = [&](const char* key) {
+            for (const QString& l : geometry.split('\n'))
+                if (l.startsWith(QLatin1String(key) + '='))
+                    return l.mid(int(qstrlen(key)) + 1).toInt();
+            return 0;
+        };
+        session.run("xdotool", {"mousemove", QString::number(value("X") + value("WIDTH") - 12),
+                                QString::number(value("Y") + value("HEIGHT") / 2), "click", "1"});
+        QTest::qWait(1000);
+        screenshot(session, shots + "/tray-menu.png");
+        session.run("xdotool", {"key", "Escape"});
+        QVERIFY2(!err.contains("AppCoordinator: WARN"), qPrintable(err));
+    }
+
+private:
+    static int currentDesktop(const XSession& session) {
+        // "0  * DG: ..." marks the current desktop.
+        const QString out = session.run("wmctrl", {"-d"});
+        for (const QString& l : out.split('\n'))
+            if (l.contains(" * "))
+                return l.section(' ', 0, 0).toInt();
+        return -1;
+    }
+    static void screenshot(const XSession& session, const QString& path) {
+        bool ok = false;
+        session.run("import", {"-window", "root", path}, &ok, 15000);
+        QVERIFY2(ok, qPrintable(path));
+    }
+};
+
+QTEST_GUILESS_MAIN(AppE2ETest)
+#include "AppE2ETest.moc"
