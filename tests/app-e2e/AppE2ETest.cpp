@@ -144,19 +144,28 @@ private slots:
         QCOMPARE(currentDesktop(session), 1);
 
         // The tray menu, opened by a click on the icon.
-        const QString tray =
-            session.run("xdotool", {"search", "--limit", "1", "--class", "trayer"}).trimmed();
-        QVERIFY(!tray.isEmpty());
-        const QString geometry =
-            session.run("xdotool", {"getwindowgeometry", "--shell", tray.split('\n').first()});
-        const auto value = [&](const char* key) {
-            for (const QString& l : geometry.split('\n'))
-                if (l.startsWith(QLatin1String(key) + '='))
-                    return l.mid(int(qstrlen(key)) + 1).toInt();
-            return 0;
-        };
-        session.run("xdotool", {"mousemove", QString::number(value("X") + value("WIDTH") - 12),
-                                QString::number(value("Y") + value("HEIGHT") / 2), "click", "1"});
+        // trayer has small helper windows too; its panel is the widest one.
+        int x = 0, y = 0, width = 0, height = 0;
+        for (const QString& id : session.run("xdotool", {"search", "--class", "trayer"})
+                                     .split('\n', Qt::SkipEmptyParts)) {
+            const QString shell = session.run("xdotool", {"getwindowgeometry", "--shell", id});
+            const auto value = [&](const char* key) {
+                for (const QString& l : shell.split('\n'))
+                    if (l.startsWith(QLatin1String(key) + '='))
+                        return l.mid(int(qstrlen(key)) + 1).toInt();
+                return 0;
+            };
+            if (value("WIDTH") > width) {
+                x = value("X");
+                y = value("Y");
+                width = value("WIDTH");
+                height = value("HEIGHT");
+            }
+        }
+        QVERIFY(width > 0);
+        // The one icon sits at the panel's right end.
+        session.run("xdotool", {"mousemove", QString::number(x + width - 12),
+                                QString::number(y + height / 2), "click", "1"});
         QTest::qWait(1000);
         screenshot(session, shots + "/tray-menu.png");
         session.run("xdotool", {"key", "Escape"});
