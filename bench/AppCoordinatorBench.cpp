@@ -1,0 +1,65 @@
+#include "Managers/AppCoordinator.h"
+#include "Managers/MultitouchManager.h"
+#include "support/CoordinatorFixture.h"
+#include "support/LogCapture.h"
+
+#include <benchmark/benchmark.h>
+#include <chrono>
+
+using namespace dabswell;
+
+// From the lift record entering the multitouch manager to the executor being called: the
+// recognition, every gate, the match over the active profile and the log lines, without the
+// fixed 0.05 s action delay (virtual time here). Lines go to memory, not a terminal.
+static void BM_LiftToExecute(benchmark::State& state) {
+    const int bindings = static_cast<int>(state.range(0));
+    test::CoordinatorFixture f;
+    std::vector<TapPositionMapping> list;
+    for (int i = 0; i < bindings; ++i) {
+        TapPositionMapping m;
+        m.id = QUuid::createUuid();
+        m.name = QStringLiteral("Spot %1").arg(i);
+        m.action = TapAction::switchDesktopRight;
+        // The wanted spot is the last one; the others lie along the bottom edge.
+        m.samples = {i == bindings - 1 ? TapSample{0.75, 0.75}
+                                       : TapSample{0.05 + 0.9 * i / bindings, 0.05}};
+        m.explicitMatchRadius = 0.04;
+        list.push_back(m);
+    }
+    f.setBindings(list);
+    f.coordinator->start();
+    test::LogCapture log;
+
+    MTFinger down{};
+    down.identifier = 1;
+    down.state = MTContactStateTouchDown;
+    down.normalized.pos = {0.75f, 0.75f};
+    down.size = 0.3f;
+    down.majorAxis = 8.0f;
+    MTFinger lift = down;
+    lift.state = MTContactStateLifting;
+    MultitouchManager& pad = f.coordinator->trackpad();
+
+    for (auto _ : state) {
+        f.clock.advance(0.4); // past the debounce
+        pad.processFingers({&down, 1});
+        f.clock.advanceMs(100); // a 0.1 s tap
+        const std::size_t before = f.calls.size();
+        const auto start = std::chrono::steady_clock::now();
+        pad.processFingers({&lift, 1});
+        f.clock.advanceMs(50);
+        const auto end = std::chrono::steady_clock::now();
+        if (f.calls.size() != before + 1)
+            state.SkipWithError("the executor was not called");
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        log.clear();
+    }
+}
+BENCHMARK(BM_LiftToExecute)
+    ->Arg(1)
+    ->Arg(10)
+    ->Arg(50)
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();
