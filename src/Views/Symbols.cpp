@@ -41,6 +41,13 @@ bool hasBundledFallback(const QString& symbolName) {
     return QFile::exists(resourcePath(symbolName));
 }
 
+QStringList knownSymbols() {
+    QStringList out;
+    for (const Row& r : kRows)
+        out << QString::fromLatin1(r.symbol);
+    return out;
+}
+
 QIcon icon(const QString& symbolName) {
     const QString theme = themeName(symbolName);
     const QString bundled = resourcePath(symbolName);

@@ -2,6 +2,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 
 namespace dabswell::Symbols {
 
@@ -13,5 +14,7 @@ QPixmap pixmap(const QString& symbolName, int size, const QColor& tint);
 // The freedesktop theme name that stands for a symbol, empty when there is none.
 QString themeName(const QString& symbolName);
 bool hasBundledFallback(const QString& symbolName);
+// Every symbol name the table knows.
+QStringList knownSymbols();
 
 } // namespace dabswell::Symbols
