@@ -42,6 +42,9 @@ void SettingsWindow::closeEvent(QCloseEvent* event) {
     QWidget::closeEvent(event);
     if (!event->isAccepted() || !content_)
         return;
+    // Out of the layout at once: the window may be shown again before the old content is gone.
+    layout()->removeWidget(content_);
+    content_->hide();
     content_->deleteLater();
     content_ = nullptr;
 }

@@ -91,6 +91,10 @@ private slots:
         window.show();
         QCOMPARE(shown.count(), 2);
         QCOMPARE(window.content()->selectedSection(), NavigationSection::general);
+        const auto views = window.findChildren<MainWindowView*>();
+        QCOMPARE(std::count_if(views.begin(), views.end(),
+                               [](MainWindowView* v) { return v->isVisible(); }),
+                 1);
         window.show(); // already showing: nothing new
         QCOMPARE(shown.count(), 2);
     }
