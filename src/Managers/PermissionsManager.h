@@ -29,7 +29,7 @@ class PermissionsManager : public QObject {
     Q_PROPERTY(bool hasPromptedAppleEvents READ hasPromptedAppleEvents NOTIFY
                    hasPromptedAppleEventsChanged)
 public:
-    static constexpr const char* kDefaultBundleIdentifier = "app.dabswell.Dabswell";
+    static constexpr const char* kDefaultBundleIdentifier = "org.dabswell.Dabswell";
     static constexpr const char* grantAttemptsKey = "permissions.grantAttempts.v1";
     static constexpr const char* accessibilitySettingsLink =
         "x-apple.systempreferences:com.apple.preference.security?Privacy_Accessibility";

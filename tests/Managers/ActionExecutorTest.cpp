@@ -15,7 +15,7 @@ using OptText = std::optional<QString>;
 struct Fixture {
     test::SimulatedDesktop desktop;
     test::VirtualClock clock;
-    ActionExecutor executor{desktop.services(), clock, QStringLiteral("app.dabswell.Dabswell"), 1};
+    ActionExecutor executor{desktop.services(), clock, QStringLiteral("org.dabswell.Dabswell"), 1};
 
     QString run(TapAction action, OptText app = std::nullopt, OptText title = std::nullopt,
                 std::optional<std::uint32_t> id = std::nullopt) {
@@ -169,7 +169,7 @@ void ActionExecutorTest::displayNameFallbacks() {
 void ActionExecutorTest::hideAllSkipsOwnAgentsAndHidden() {
     Fixture f;
     f.desktop.addApp(1, "some.other.id", "Dabswell (this process)");
-    f.desktop.addApp(2, "app.dabswell.Dabswell", "Dabswell");
+    f.desktop.addApp(2, "org.dabswell.Dabswell", "Dabswell");
     f.desktop.addApp(3, "org.x.Agent", "Agent").activationPolicy = ActivationPolicy::prohibited;
     f.desktop.addApp(4, "org.x.Tray", "Tray").activationPolicy = ActivationPolicy::accessory;
     f.desktop.addApp(5, "org.x.Hidden", "Hidden").isHidden = true;

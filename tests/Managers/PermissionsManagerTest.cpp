@@ -245,7 +245,7 @@ void PermissionsManagerTest::revealSelectsTheBundle() {
     PermissionsManager anonymous(desktop.services(), clock, defaults, QString());
     anonymous.resetAllTCCForSelf();
     QCOMPARE(desktop.callsMatching({"run"}),
-             QStringList{"run /usr/bin/tccutil reset All app.dabswell.Dabswell"});
+             QStringList{"run /usr/bin/tccutil reset All org.dabswell.Dabswell"});
 }
 
 QTEST_GUILESS_MAIN(PermissionsManagerTest)
