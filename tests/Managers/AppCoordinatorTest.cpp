@@ -380,12 +380,18 @@ private slots:
         QCOMPARE(f.taps.createCalls, 2);
     }
 
+    void systemDisabledTapIsEnabledAgain_data() {
+        QTest::addColumn<EventTap::Event>("reason");
+        QTest::newRow("timeout") << EventTap::Event::DisabledByTimeout;
+        QTest::newRow("user input") << EventTap::Event::DisabledByUserInput;
+    }
     void systemDisabledTapIsEnabledAgain() {
+        QFETCH(EventTap::Event, reason);
         Fixture f;
         f.coordinator->start();
         auto* tap = f.taps.lastTap;
         LogCapture log;
-        tap->disableBySystem(EventTap::Event::DisabledByUserInput);
+        tap->disableBySystem(reason);
         QVERIFY(!tap->isEnabled());
         f.clock.runDue();
         QVERIFY(tap->isEnabled());
