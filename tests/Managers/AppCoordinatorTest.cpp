@@ -11,6 +11,7 @@
 #include "support/LogCapture.h"
 #include "support/VirtualClock.h"
 
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -71,17 +72,29 @@ private slots:
                               P + "TAP x=0.6000 y=0.6000 size=0.500 major=10.00 duration=0.120s"}));
     }
 
-    void recorderSwallowsTapsWhileCountingDown() {
+    void recorderTakesTapsBeforeAnyGate_data() {
+        QTest::addColumn<int>("countdown");
+        QTest::addColumn<int>("captured");
+        QTest::newRow("counting down") << 3 << 0;
+        QTest::newRow("recording") << 0 << 1;
+    }
+    void recorderTakesTapsBeforeAnyGate() {
+        QFETCH(int, countdown);
+        QFETCH(int, captured);
         Fixture f;
+        // Palm-sized and on a bound spot: the recorder still gets it first.
+        f.settings.setPalmRejection(true);
+        f.settings.setPalmRejectionMaxAxis(14.0);
         f.setBindings({binding("A", TapAction::closeWindow, {{0.5, 0.5}})});
         f.clock.advance(5.0);
-        f.coordinator->recorder().start(3);
+        f.coordinator->recorder().start(countdown);
         LogCapture log;
-        f.tap(tapAt(0.5, 0.5));
+        f.tap(tapAt(0.5, 0.5, 0.5, 30.0));
         f.settle();
         QVERIFY(f.coordinator->lastTap().has_value());
         QCOMPARE(log.err(),
-                 QStringList({P + "TAP x=0.5000 y=0.5000 size=0.500 major=10.00 duration=0.120s"}));
+                 QStringList({P + "TAP x=0.5000 y=0.5000 size=0.500 major=30.00 duration=0.120s"}));
+        QCOMPARE(f.coordinator->recorder().capturedSamples().size(), size_t(captured));
         QVERIFY(f.calls.empty());
     }
 
@@ -234,17 +247,24 @@ private slots:
     }
 
     void requireClickWindow_data() {
+        QTest::addColumn<bool>("toggle");
         QTest::addColumn<int>("clickBeforeMs");
         QTest::addColumn<bool>("fires");
-        QTest::newRow("0.4 s before") << 400 << true;
-        QTest::newRow("exactly 0.5 s") << 500 << true;
-        QTest::newRow("0.6 s before") << 600 << false;
+        QTest::newRow("0.4 s before") << false << 400 << true;
+        QTest::newRow("exactly 0.5 s") << false << 500 << true;
+        QTest::newRow("0.6 s before") << false << 600 << false;
+        // The click gate holds for the toggle too, even while detection is off.
+        QTest::newRow("toggle, 0.4 s before") << true << 400 << true;
+        QTest::newRow("toggle, 0.6 s before") << true << 600 << false;
     }
     void requireClickWindow() {
+        QFETCH(bool, toggle);
         QFETCH(int, clickBeforeMs);
         QFETCH(bool, fires);
         Fixture f;
-        auto m = binding("Click", TapAction::closeWindow, {{0.5, 0.5}});
+        f.settings.setTapEnabled(!toggle);
+        auto m = binding("Click", toggle ? TapAction::toggleDabswell : TapAction::closeWindow,
+                         {{0.5, 0.5}});
         m.requireClick = true;
         f.setBindings({m});
         f.coordinator->start();
@@ -257,7 +277,10 @@ private slots:
         f.clock.advanceMs(clickBeforeMs);
         f.tap(tapAt(0.5, 0.5));
         f.settle();
-        QCOMPARE(f.calls.size(), fires ? size_t(1) : size_t(0));
+        if (toggle)
+            QCOMPARE(f.settings.tapEnabled(), fires);
+        else
+            QCOMPARE(f.calls.size(), fires ? size_t(1) : size_t(0));
         if (!fires)
             QCOMPARE(log.err().last(), P + "require-click 'Click': no click within 0.50s (last "
                                            "click 0.60s ago) — that was a tap, not a click — "
@@ -306,6 +329,40 @@ private slots:
         QVERIFY(f.library.loadAttempted());
     }
 
+    // Taps reach the coordinator only through the handler start() installs; a second start()
+    // replaces it rather than adding another.
+    void startInstallsTheTapHandler() {
+        Fixture f;
+        f.setBindings({});
+        MTFinger down{};
+        down.identifier = 1;
+        down.state = MTContactStateTouchDown;
+        down.normalized.pos = {0.25f, 0.75f};
+        down.size = 0.3f;
+        down.majorAxis = 8.0f;
+        MTFinger lift = down;
+        lift.state = MTContactStateLifting;
+        const auto tapOnPad = [&] {
+            f.clock.advance(1.0);
+            f.coordinator->trackpad().processFingers({&down, 1});
+            f.clock.advanceMs(100);
+            f.coordinator->trackpad().processFingers({&lift, 1});
+        };
+        const auto tapLines = [](const LogCapture& log) {
+            return log.err().filter(QRegularExpression(QStringLiteral("^AppCoordinator: TAP ")));
+        };
+        LogCapture log;
+        tapOnPad();
+        QCOMPARE(tapLines(log).size(), 0);
+        QVERIFY(!f.coordinator->lastTap());
+        f.coordinator->start();
+        f.coordinator->start();
+        tapOnPad();
+        QCOMPARE(tapLines(log),
+                 QStringList({P + "TAP x=0.2500 y=0.7500 size=0.300 major=8.00 duration=0.100s"}));
+        QCOMPARE(f.coordinator->lastTap()->x, 0.25);
+    }
+
     void clickMonitorRetriedUntilItCanBeCreated() {
         Fixture f;
         f.taps.failCreation = true;
@@ -323,12 +380,18 @@ private slots:
         QCOMPARE(f.taps.createCalls, 2);
     }
 
+    void systemDisabledTapIsEnabledAgain_data() {
+        QTest::addColumn<EventTap::Event>("reason");
+        QTest::newRow("timeout") << EventTap::Event::DisabledByTimeout;
+        QTest::newRow("user input") << EventTap::Event::DisabledByUserInput;
+    }
     void systemDisabledTapIsEnabledAgain() {
+        QFETCH(EventTap::Event, reason);
         Fixture f;
         f.coordinator->start();
         auto* tap = f.taps.lastTap;
         LogCapture log;
-        tap->disableBySystem(EventTap::Event::DisabledByUserInput);
+        tap->disableBySystem(reason);
         QVERIFY(!tap->isEnabled());
         f.clock.runDue();
         QVERIFY(tap->isEnabled());
