@@ -71,9 +71,14 @@ private slots:
         QCOMPARE(coordinatorLines(log),
                  QStringList({"tap detection ENABLED",
                               "click detection active (CGEventTap, session level)"}));
+        a.clock.runDue();
+        const std::size_t timers = a.clock.pendingCount();
+        QVERIFY(timers > 0);
         window.close();
         a.app->showMainWindow();
         QCOMPARE(coordinatorLines(log).count("tap detection ENABLED"), 2);
+        a.clock.runDue();
+        QCOMPARE(a.clock.pendingCount(), timers); // the poll timer was replaced, not added
         QCOMPARE(a.taps.createCalls, 1);
         QVERIFY(a.app->coordinator().trackpad().isStarted() == false); // no library here
     }
