@@ -62,7 +62,10 @@ void AppDelegate::showOnboarding() {
     onboardingPermissions_->startPolling();
 
     QPointer<AppDelegate> self(this);
-    auto window = std::make_unique<QWidget>(nullptr, Qt::Window);
+    // Titled, closable and resizable; no minimise button.
+    auto window = std::make_unique<QWidget>(
+        nullptr, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint | Qt::WindowMaximizeButtonHint);
     window->setObjectName(QStringLiteral("onboarding-window"));
     window->setWindowTitle(QStringLiteral("Welcome to Dabswell"));
     window->resize(640, 720);

@@ -55,6 +55,11 @@ QList<QAction*> MenuBarMenu::shortcutActions() const {
 }
 
 void MenuBarMenu::rebuild() {
+    // clear() keeps actions that another widget also holds (the window's shortcuts); deleting
+    // them takes them off there too, so no stale shortcut stays behind.
+    for (QAction* a : actions())
+        if (a->parent() == this)
+            delete a;
     clear();
     QAction* show = addAction(QStringLiteral("Show Dabswell"));
     show->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));

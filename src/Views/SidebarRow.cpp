@@ -55,7 +55,8 @@ void SidebarRow::paintEvent(QPaintEvent*) {
     const QRect textRect = content.adjusted(kIconWidth + kSpacing, 0, 0, 0);
     p.setPen(palette().color(QPalette::WindowText));
     p.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft, text());
-    if (hasFocus()) {
+    // Focus the window hands out on activation is not shown; keyboard navigation is.
+    if (hasFocus() && window()->testAttribute(Qt::WA_KeyboardFocusChange)) {
         QPen pen(Style::accent());
         pen.setWidthF(1.5);
         p.setPen(pen);

@@ -84,6 +84,8 @@ private slots:
         QCOMPARE(window->windowTitle(), QStringLiteral("Welcome to Dabswell"));
         QCOMPARE(window->size(), QSize(640, 720));
         QCOMPARE(window->minimumSize(), QSize(540, 560));
+        QVERIFY(window->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+        QVERIFY(!window->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
         PermissionsManager* permissions = d.delegate->onboardingPermissions();
         QVERIFY(permissions->isPolling());
         QCOMPARE(d.delegate->onboardingView()->totalSteps(), 3);

@@ -4,6 +4,7 @@
 #include "Managers/PermissionsManager.h"
 #include "MenuBarMenu.h"
 #include "Models/AppSettings.h"
+#include "Models/TapPositionMappings.h"
 #include "Platform/Bundle.h"
 #include "Views/SettingsWindow.h"
 #include "support/FakeEventTap.h"
@@ -70,9 +71,14 @@ private slots:
         QCOMPARE(coordinatorLines(log),
                  QStringList({"tap detection ENABLED",
                               "click detection active (CGEventTap, session level)"}));
+        a.clock.runDue();
+        const std::size_t timers = a.clock.pendingCount();
+        QVERIFY(timers > 0);
         window.close();
         a.app->showMainWindow();
         QCOMPARE(coordinatorLines(log).count("tap detection ENABLED"), 2);
+        a.clock.runDue();
+        QCOMPARE(a.clock.pendingCount(), timers); // the poll timer was replaced, not added
         QCOMPARE(a.taps.createCalls, 1);
         QVERIFY(a.app->coordinator().trackpad().isStarted() == false); // no library here
     }
@@ -102,6 +108,30 @@ private slots:
         QVERIFY(std::any_of(onWindow.begin(), onWindow.end(), [](QAction* act) {
             return act->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_1);
         }));
+    }
+
+    // The window must not keep the actions of an earlier menu: two Ctrl+1 would be ambiguous.
+    void profileShortcutsInTheWindowFollowTheRebuiltMenu() {
+        App a;
+        a.app->showMainWindow();
+        SettingsWindow& window = a.app->settingsWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&window));
+        TapPositionMappings& store = a.app->coordinator().positionMappings();
+        const QUuid first = store.activeProfileId();
+        const QUuid second = store.createProfile(QStringLiteral("Second"));
+        store.switchTo(second);
+        QCoreApplication::processEvents(); // the queued rebuilds
+        const QList<QAction*> onWindow = window.actions();
+        QCOMPARE(std::count_if(onWindow.begin(), onWindow.end(),
+                               [](QAction* act) {
+                                   return act->shortcut() == QKeySequence(Qt::CTRL | Qt::Key_1);
+                               }),
+                 1);
+        QTest::keyClick(&window, Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(store.activeProfileId(), first);
+        QCoreApplication::processEvents();
+        QTest::keyClick(&window, Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(store.activeProfileId(), second);
     }
 };
 

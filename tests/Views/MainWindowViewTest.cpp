@@ -51,6 +51,25 @@ private slots:
         QVERIFY(qobject_cast<GeneralSettingsView*>(view.detailView()));
     }
 
+    // Only the background marks the selection; a focus ring shows only after keyboard focus.
+    void focusGivenByTheWindowDrawsNoRing() {
+        CoordinatorFixture f;
+        MainWindowView view(&f.settings, &f.permissionsFixture.manager(), f.coordinator.get());
+        view.show();
+        QVERIFY(QTest::qWaitForWindowActive(&view));
+        SidebarRow* general = view.sidebarRow(NavigationSection::general);
+        SidebarRow* tap = view.sidebarRow(NavigationSection::tap);
+        general->clearFocus();
+        const QImage generalPlain = general->grab().toImage();
+        const QImage tapPlain = tap->grab().toImage();
+        general->setFocus(Qt::ActiveWindowFocusReason);
+        QVERIFY(general->hasFocus());
+        QCOMPARE(general->grab().toImage(), generalPlain);
+        QTest::keyClick(general, Qt::Key_Tab);
+        QVERIFY(tap->hasFocus());
+        QVERIFY(tap->grab().toImage() != tapPlain);
+    }
+
     void windowKeepsItsMinimumAndTheSidebarItsWidth() {
         CoordinatorFixture f;
         SettingsWindow window(f.settings, f.permissionsFixture.manager(), *f.coordinator);
