@@ -63,7 +63,7 @@ int main(int argc, char* argv[]) {
     hooks.exitProcess = [](int status) { std::exit(status); };
     hooks.makePermissionsManager = makePermissions;
 
-    ActionExecutor executor(platform->services(), clock);
+    ActionExecutor executor(platform->services(), clock, bundle.identifier());
     X11EventTapSource eventTaps;
 
     DabswellApp::Services services;
