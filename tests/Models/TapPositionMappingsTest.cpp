@@ -71,6 +71,8 @@ private slots:
     void activeIdFallsBackToFirstWithoutRewriting();
     void unreadableStoredProfilesAreKept();
     void everyChangeIsPublishedThenWritten();
+    void profileOperationsStoreTheProfilesBeforeTheActiveId_data();
+    void profileOperationsStoreTheProfilesBeforeTheActiveId();
     void bindingOperations();
     void updateOfAnUnknownBindingChangesNothing();
     void bindingOperationsNeedAnActiveProfile();
@@ -282,6 +284,45 @@ void TapPositionMappingsTest::everyChangeIsPublishedThenWritten() {
     QCOMPARE(activeAtSignal, oldActive);
     QCOMPARE(f.defaults.stringForKey(kActive), uuidText(any));
     QVERIFY(!store.activeProfile());
+}
+
+void TapPositionMappingsTest::profileOperationsStoreTheProfilesBeforeTheActiveId_data() {
+    QTest::addColumn<QString>("operation");
+    QTest::addColumn<QStringList>("expected");
+    const QStringList both{"profiles", kProfiles, "active", kActive};
+    QTest::newRow("createProfile") << "create" << both;
+    QTest::newRow("import as a new profile") << "import" << both;
+    // The emptied list goes out first, then the fresh Default, then its id.
+    QTest::newRow("removeProfile of the last one")
+        << "removeLast" << (QStringList{"profiles", kProfiles} + both);
+    QTest::newRow("removeProfile of the active one") << "removeActive" << both;
+}
+
+void TapPositionMappingsTest::profileOperationsStoreTheProfilesBeforeTheActiveId() {
+    QFETCH(QString, operation);
+    QFETCH(QStringList, expected);
+    StoreFixture f(1);
+    auto& store = *f.store;
+    if (operation == QLatin1String("removeActive"))
+        store.createProfile(QStringLiteral("Second"));
+    const auto exported = store.exportActiveProfileData();
+    QStringList events;
+    connect(&store, &TapPositionMappings::profilesChanged, this, [&] { events << "profiles"; });
+    connect(&store, &TapPositionMappings::activeProfileIdChanged, this,
+            [&] { events << "active"; });
+    connect(&f.defaults, &UserDefaults::changed, this, [&](const QString& k) { events << k; });
+    if (operation == QLatin1String("create"))
+        store.createProfile(QStringLiteral("New"));
+    else if (operation == QLatin1String("import"))
+        QVERIFY(store.importProfile(*exported, true).ok());
+    else
+        store.removeProfile(store.activeProfileId());
+    QCOMPARE(events, expected);
+    // Every stored active id names a stored profile.
+    const auto stored = storedProfiles(f.defaults);
+    QVERIFY(std::any_of(stored.begin(), stored.end(), [&](const TapProfile& p) {
+        return uuidText(p.id) == f.defaults.stringForKey(kActive);
+    }));
 }
 
 void TapPositionMappingsTest::bindingOperations() {
