@@ -1,4 +1,5 @@
 #include "Platform/X11/XConnection.h"
+#include "Platform/X11/WmClass.h"
 #include "support/XSession.h"
 
 #include <QtTest>
@@ -79,6 +80,104 @@ private slots:
         QVERIFY(x_->waitUntil(
             [&] { return x_->activeWindow() == w->id && !x_->window(w->id)->hidden; }, 2s));
         QCOMPARE(x_->currentDesktop(), w->desktop);
+    }
+
+    void wmClassBytesSplitIntoInstanceAndClass_data() {
+        QTest::addColumn<QByteArray>("value");
+        QTest::addColumn<QString>("instance");
+        QTest::addColumn<QString>("className");
+        QTest::newRow("well formed") << QByteArray("xterm\0XTerm\0", 12) << "xterm"
+                                     << "XTerm";
+        QTest::newRow("last NUL missing") << QByteArray("inst\0cls", 8) << "inst"
+                                          << "cls";
+        QTest::newRow("one name, no NUL") << QByteArray("abcd") << "abcd"
+                                          << "";
+        QTest::newRow("empty") << QByteArray() << ""
+                               << "";
+        QTest::newRow("extra names") << QByteArray("a\0b\0c\0", 6) << "a"
+                                     << "b";
+    }
+    void wmClassBytesSplitIntoInstanceAndClass() {
+        QFETCH(QByteArray, value);
+        QFETCH(QString, instance);
+        QFETCH(QString, className);
+        const x11::WmClass names = x11::WmClass::fromProperty(value);
+        QCOMPARE(names.instance, instance);
+        QCOMPARE(names.className, className);
+    }
+
+    // Any client may set any type and length on its own window; the values stay data.
+    void malformedClientPropertiesAreReadSafely_data() {
+        QTest::addColumn<QString>("property");
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("field");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("WM_CLASS without NUL") << "WM_CLASS"
+                                              << "8s"
+                                              << "abcdefgh"
+                                              << "instance"
+                                              << "abcdefgh";
+        QTest::newRow("WM_CLASS without class") << "WM_CLASS"
+                                                << "8s"
+                                                << "abcdefgh"
+                                                << "class"
+                                                << "";
+        QTest::newRow("empty WM_CLASS") << "WM_CLASS"
+                                        << "8s"
+                                        << ""
+                                        << "instance"
+                                        << "";
+        QTest::newRow("_NET_WM_PID as text") << "_NET_WM_PID"
+                                             << "8s"
+                                             << "77"
+                                             << "pid"
+                                             << "";
+        QTest::newRow("_NET_WM_PID 16 bits") << "_NET_WM_PID"
+                                             << "16c"
+                                             << "77"
+                                             << "pid"
+                                             << "";
+        QTest::newRow("_NET_WM_NAME not UTF8_STRING") << "_NET_WM_NAME"
+                                                      << "8s"
+                                                      << "fake"
+                                                      << "title"
+                                                      << "hostile term";
+    }
+    void malformedClientPropertiesAreReadSafely() {
+        QFETCH(QString, property);
+        QFETCH(QString, format);
+        QFETCH(QString, value);
+        QFETCH(QString, field);
+        QFETCH(QString, expected);
+        QProcess* term = session_.startClient(
+            QStringLiteral("xterm"), {QStringLiteral("-T"), QStringLiteral("hostile term")});
+        QVERIFY(term);
+        const auto w = waitForTitle(QStringLiteral("hostile term"));
+        QVERIFY(w);
+        bool ok = false;
+        session_.run(QStringLiteral("xprop"),
+                     {QStringLiteral("-id"), QString::number(w->id), QStringLiteral("-f"), property,
+                      format, QStringLiteral("-set"), property, value},
+                     &ok);
+        QVERIFY(ok);
+        const auto read = [&]() -> QString {
+            const auto now = x_->window(w->id);
+            if (!now)
+                return QStringLiteral("<gone>");
+            if (field == QLatin1String("instance"))
+                return now->wmClassInstance;
+            if (field == QLatin1String("class"))
+                return now->wmClassName;
+            if (field == QLatin1String("pid"))
+                return now->pid ? QString::number(*now->pid) : QString();
+            return now->title;
+        };
+        // xprop's request may reach the server after our first look.
+        x_->waitUntil([&] { return read() == expected; }, 2s);
+        QCOMPARE(read(), expected);
+        term->terminate();
+        term->waitForFinished(3000);
     }
 };
 

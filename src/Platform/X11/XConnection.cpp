@@ -1,5 +1,7 @@
 #include "Platform/X11/XConnection.h"
 
+#include "Platform/X11/WmClass.h"
+
 #include <QThread>
 
 #include <X11/Xlib-xcb.h>
@@ -211,6 +213,9 @@ std::vector<WindowId> XConnection::clientListStacking() const {
 
 namespace {
 
+// 1 KiB: far more than any instance and class name need.
+constexpr std::uint32_t wmClassMaxWords = 256;
+
 struct WindowCookies {
     xcb_get_property_cookie_t pid, desktop, state, type, netName, wmName, wmClass;
 };
@@ -231,7 +236,10 @@ std::vector<XWindowInfo> XConnection::windows() const {
         cookies.push_back({xcb_ewmh_get_wm_pid(e, id), xcb_ewmh_get_wm_desktop(e, id),
                            xcb_ewmh_get_wm_state(e, id), xcb_ewmh_get_wm_window_type(e, id),
                            xcb_ewmh_get_wm_name(e, id), xcb_icccm_get_wm_name(d->conn, id),
-                           xcb_icccm_get_wm_class(d->conn, id)});
+                           // Read raw: xcb_icccm's WM_CLASS parser reads past the reply when
+                           // a client leaves out the separating NUL.
+                           xcb_get_property(d->conn, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0,
+                                            wmClassMaxWords)});
     }
     out.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -275,11 +283,14 @@ std::vector<XWindowInfo> XConnection::windows() const {
                 info.title = d->decodeWmName(wmName);
             xcb_icccm_get_text_property_reply_wipe(&wmName);
         }
-        xcb_icccm_get_wm_class_reply_t wmClass;
-        if (xcb_icccm_get_wm_class_reply(d->conn, c.wmClass, &wmClass, nullptr)) {
-            info.wmClassInstance = QString::fromLocal8Bit(wmClass.instance_name);
-            info.wmClassName = QString::fromLocal8Bit(wmClass.class_name);
-            xcb_icccm_get_wm_class_reply_wipe(&wmClass);
+        Reply<xcb_get_property_reply_t> wmClass(
+            xcb_get_property_reply(d->conn, c.wmClass, nullptr));
+        if (wmClass && wmClass->type == XCB_ATOM_STRING && wmClass->format == 8) {
+            const WmClass names = WmClass::fromProperty(
+                QByteArrayView(static_cast<const char*>(xcb_get_property_value(wmClass.get())),
+                               xcb_get_property_value_length(wmClass.get())));
+            info.wmClassInstance = names.instance;
+            info.wmClassName = names.className;
         }
         out.push_back(std::move(info));
     }
