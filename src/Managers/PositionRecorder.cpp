@@ -1,5 +1,6 @@
 #include "Managers/PositionRecorder.h"
 
+#include "Platform/CFormat.h"
 #include "Platform/Log.h"
 
 #include <QPointer>
@@ -86,7 +87,7 @@ bool PositionRecorder::captureTap(double x, double y) {
     Log::out(QStringLiteral("PositionRecorder: captured %1/%2 — x=%3 y=%4")
                  .arg(count)
                  .arg(samplesNeeded_)
-                 .arg(QString::asprintf("%.4f", x), QString::asprintf("%.4f", y)));
+                 .arg(cformat("%.4f", x), cformat("%.4f", y)));
     if (count < samplesNeeded_)
         return true;
     setIsComplete(true);

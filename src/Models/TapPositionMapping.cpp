@@ -1,5 +1,7 @@
 #include "Models/TapPositionMapping.h"
 
+#include "Platform/CFormat.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -49,9 +51,9 @@ QString TapPositionMapping::diagnose(TapSample point) const {
         return QStringLiteral("(not recorded)");
     const double nearest = nearestDistance(point);
     const double radius = matchRadius();
-    return QString::asprintf("%s nearest=%.4f radius=%.4f (samples=%d, tolerance=%.1f)",
-                             nearest <= radius ? "[MATCH]" : "[REJECT]", nearest, radius,
-                             static_cast<int>(samples.size()), matchTolerance);
+    return cformat("%s nearest=%.4f radius=%.4f (samples=%d, tolerance=%.1f)",
+                   nearest <= radius ? "[MATCH]" : "[REJECT]", nearest, radius,
+                   static_cast<int>(samples.size()), matchTolerance);
 }
 
 } // namespace dabswell

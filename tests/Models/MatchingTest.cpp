@@ -81,6 +81,10 @@ void MatchingTest::diagnose_data() {
         << std::vector<TapSample>{{0.5, 0.52}, {0.9, 0.9}} << 0.05 << 2.0
         << "[MATCH] nearest=0.0000 radius=0.1000 (samples=2, tolerance=2.0)";
     QTest::newRow("not recorded") << std::vector<TapSample>{} << 0.1 << 1.0 << "(not recorded)";
+    // Binary-exact halves: printf rounds them to even, as the log format promises.
+    QTest::newRow("halves round as printf does")
+        << std::vector<TapSample>{{0.5, 0.52}} << 0.125 << 0.25
+        << "[MATCH] nearest=0.0000 radius=0.0312 (samples=1, tolerance=0.2)";
 }
 
 void MatchingTest::diagnose() {
