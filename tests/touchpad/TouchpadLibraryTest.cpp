@@ -3,11 +3,11 @@
 
 #include "Managers/MultitouchLibrary.h"
 #include "Managers/MultitouchManager.h"
+#include "ReceivedFrames.h"
 #include "support/LogCapture.h"
 
 #include <QTest>
 #include <chrono>
-#include <mutex>
 #include <thread>
 #include <vector>
 
@@ -26,20 +26,6 @@ struct Rec {
 };
 using Frames = std::vector<std::vector<Rec>>;
 
-std::mutex framesMutex;
-std::vector<std::vector<MTFinger>> received;
-
-int collect(int, MTFinger* contacts, int count, double, int) {
-    std::lock_guard lock(framesMutex);
-    received.emplace_back(contacts, contacts + std::max(0, count));
-    return 0;
-}
-
-std::vector<std::vector<MTFinger>> receivedFrames() {
-    std::lock_guard lock(framesMutex);
-    return received;
-}
-
 // Starts the library, waits for the recording to play out, stops it, and returns the frames
 // from the first non-empty one on (umockdev may replay the lead-in before the device is open).
 std::vector<std::vector<MTFinger>> play(size_t expectedFrames) {
@@ -50,19 +36,19 @@ std::vector<std::vector<MTFinger>> play(size_t expectedFrames) {
     MTDeviceRef device = library.deviceCreateDefault();
     if (!device)
         return {};
-    library.registerContactFrameCallback(device, &collect);
+    library.registerContactFrameCallback(device, &received_frames::collect);
     library.deviceStart(device, 0);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     auto nonEmptyFrom = [](const std::vector<std::vector<MTFinger>>& all) {
         auto it = std::find_if(all.begin(), all.end(), [](const auto& f) { return !f.empty(); });
         return std::vector<std::vector<MTFinger>>(it, all.end());
     };
-    while (nonEmptyFrom(receivedFrames()).size() < expectedFrames &&
+    while (nonEmptyFrom(received_frames::snapshot()).size() < expectedFrames &&
            std::chrono::steady_clock::now() < deadline)
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     std::this_thread::sleep_for(std::chrono::milliseconds(300)); // nothing more may come
     library.deviceStop(device);
-    return nonEmptyFrom(receivedFrames());
+    return nonEmptyFrom(received_frames::snapshot());
 }
 
 void compareFrames(const std::vector<std::vector<MTFinger>>& got, const Frames& expected,

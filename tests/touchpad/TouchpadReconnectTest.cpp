@@ -5,33 +5,19 @@
 #include <umockdev.h>
 
 #include "MultitouchSupport/MTContact.h"
+#include "ReceivedFrames.h"
 
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <chrono>
 #include <dlfcn.h>
-#include <mutex>
 #include <thread>
 #include <vector>
 
 namespace {
 constexpr const char* kSyspath = "/sys/devices/pci0000:00/0000:00:15.1/i2c_designware.1/i2c-1/"
                                  "i2c-ELAN0670:00/0018:04F3:3150.0001/input/input7/event7";
-
-std::mutex framesMutex;
-std::vector<std::vector<MTFinger>> received;
-
-int collect(int, MTFinger* contacts, int count, double, int) {
-    std::lock_guard lock(framesMutex);
-    received.emplace_back(contacts, contacts + std::max(0, count));
-    return 0;
-}
-
-size_t frameCount() {
-    std::lock_guard lock(framesMutex);
-    return received.size();
-}
 
 bool waitFor(const std::function<bool()>& condition) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
@@ -101,18 +87,15 @@ void TouchpadReconnectTest::touchpadComesBackAfterRemoval() {
     auto stop = reinterpret_cast<MTDeviceStopFunction>(dlsym(library, "MTDeviceStop"));
     MTDeviceRef device = create();
     QVERIFY(device);
-    registerCallback(device, &collect);
+    registerCallback(device, &received_frames::collect);
     start(device, 0);
     std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the monitor is listening
 
     // Removal: one empty frame (fingers end without a tap), and the run goes on.
     umockdev_testbed_uevent(testbed, syspath(7).constData(), "remove");
     umockdev_testbed_remove_device(testbed, syspath(7).constData());
-    QVERIFY(waitFor([] { return frameCount() == 1; }));
-    {
-        std::lock_guard lock(framesMutex);
-        QVERIFY(received[0].empty());
-    }
+    QVERIFY(waitFor([] { return received_frames::snapshot().size() == 1; }));
+    QVERIFY(received_frames::snapshot()[0].empty());
 
     // The pad comes back and its touches are delivered again.
     QVERIFY(addPad(testbed, 8, dir.path()));
@@ -122,13 +105,12 @@ void TouchpadReconnectTest::touchpadComesBackAfterRemoval() {
     QVERIFY(umockdev_testbed_load_evemu_events(
         testbed, "/dev/input/event8", qPrintable(data("elan-i2c.single-tap.events")), &error));
     QVERIFY(waitFor([] {
-        std::lock_guard lock(framesMutex);
-        return !received.empty() && !received.back().empty() &&
-               received.back()[0].state == MTContactStateLifting;
+        const auto frames = received_frames::snapshot();
+        return !frames.empty() && !frames.back().empty() &&
+               frames.back()[0].state == MTContactStateLifting;
     }));
     stop(device);
-    std::lock_guard lock(framesMutex);
-    QCOMPARE(received.back()[0].identifier, 100);
+    QCOMPARE(received_frames::snapshot().back()[0].identifier, 100);
     g_object_unref(testbed);
 }
 
