@@ -24,7 +24,8 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
     coordinator_ = std::make_unique<AppCoordinator>(*settings_, *permissionsManager_,
                                                     kDefaultSeedCount, services.coordinator);
 
-    window_ = std::make_unique<SettingsWindow>(*settings_, *permissionsManager_, *coordinator_);
+    window_ = std::make_unique<SettingsWindow>(*settings_, *permissionsManager_, *coordinator_,
+                                               services.platform);
     connect(window_.get(), &SettingsWindow::contentShown, coordinator_.get(),
             &AppCoordinator::start);
     connect(window_.get(), &SettingsWindow::tapEnabledChanged, coordinator_.get(),

@@ -14,6 +14,7 @@ class AppSettings;
 class Bundle;
 class MenuBarMenu;
 class PermissionsManager;
+struct PlatformServices;
 class SettingsWindow;
 class UpdaterController;
 
@@ -29,6 +30,7 @@ public:
         std::function<std::unique_ptr<PermissionsManager>()> makePermissionsManager;
         AppCoordinator::Services coordinator;
         bool showsTrayIcon = true;
+        PlatformServices* platform = nullptr; // what the screens act on; none in most tests
     };
 
     explicit DabswellApp(Services services, QObject* parent = nullptr);

@@ -68,6 +68,7 @@ int main(int argc, char* argv[]) {
 
     DabswellApp::Services services;
     services.bundle = &bundle;
+    services.platform = &platform->services();
     services.makePermissionsManager = makePermissions;
     services.coordinator.execute = [&executor](TapAction action, std::optional<QString> appName,
                                                std::optional<QString> windowTitle,

@@ -13,8 +13,10 @@
 namespace dabswell {
 
 MainWindowView::MainWindowView(AppSettings* settings, PermissionsManager* permissions,
-                               AppCoordinator* coordinator, QWidget* parent)
-    : QWidget(parent), settings_(settings), permissions_(permissions), coordinator_(coordinator) {
+                               AppCoordinator* coordinator, PlatformServices* platform,
+                               QWidget* parent)
+    : QWidget(parent), settings_(settings), permissions_(permissions), coordinator_(coordinator),
+      platform_(platform) {
     auto* layout = new QHBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);

@@ -12,6 +12,7 @@ namespace dabswell {
 class AppSettings;
 class AppCoordinator;
 class PermissionsManager;
+struct PlatformServices;
 class SidebarRow;
 
 // The settings window's content: a 180-point sidebar of plain rows and the detail area that
@@ -22,8 +23,10 @@ public:
     static constexpr int kSidebarWidth = 180;
 
     // The shared objects of the window; a screen whose objects are absent shows a placeholder.
+    // The platform is what the pickers and file panels of the screens act on.
     MainWindowView(AppSettings* settings, PermissionsManager* permissions,
-                   AppCoordinator* coordinator, QWidget* parent = nullptr);
+                   AppCoordinator* coordinator, PlatformServices* platform = nullptr,
+                   QWidget* parent = nullptr);
 
     NavigationSection selectedSection() const { return selected_; }
     void select(NavigationSection section);
@@ -40,6 +43,7 @@ private:
     AppSettings* settings_;
     PermissionsManager* permissions_;
     AppCoordinator* coordinator_;
+    PlatformServices* platform_;
     NavigationSection selected_ = NavigationSection::general;
     QWidget* sidebar_ = nullptr;
     QVBoxLayout* detailLayout_ = nullptr;

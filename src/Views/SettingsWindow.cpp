@@ -10,9 +10,10 @@
 namespace dabswell {
 
 SettingsWindow::SettingsWindow(AppSettings& settings, PermissionsManager& permissions,
-                               AppCoordinator& coordinator, QWidget* parent)
+                               AppCoordinator& coordinator, PlatformServices* platform,
+                               QWidget* parent)
     : QWidget(parent, Qt::Window), settings_(settings), permissions_(permissions),
-      coordinator_(coordinator) {
+      coordinator_(coordinator), platform_(platform) {
     setObjectName(QStringLiteral("main-window"));
     setWindowTitle(QStringLiteral("Dabswell"));
     setMinimumSize(kMinimumWidth, kMinimumHeight);
@@ -29,7 +30,7 @@ void SettingsWindow::setVisible(bool visible) {
     // New content is built before the window maps, so the window is sized for it.
     const bool created = visible && !content_;
     if (created) {
-        content_ = new MainWindowView(&settings_, &permissions_, &coordinator_, this);
+        content_ = new MainWindowView(&settings_, &permissions_, &coordinator_, platform_, this);
         layout()->addWidget(content_);
         lastTapEnabled_ = settings_.tapEnabled();
     }

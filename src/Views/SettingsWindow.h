@@ -9,6 +9,7 @@ class AppSettings;
 class AppCoordinator;
 class MainWindowView;
 class PermissionsManager;
+struct PlatformServices;
 
 // The settings window ("main-window"). Its content is created each time the window is shown
 // after being closed, and dropped when it closes, so it starts at General again; every
@@ -20,7 +21,8 @@ public:
     static constexpr int kMinimumHeight = 400;
 
     SettingsWindow(AppSettings& settings, PermissionsManager& permissions,
-                   AppCoordinator& coordinator, QWidget* parent = nullptr);
+                   AppCoordinator& coordinator, PlatformServices* platform = nullptr,
+                   QWidget* parent = nullptr);
 
     MainWindowView* content() const { return content_; }
     void setVisible(bool visible) override;
@@ -40,6 +42,7 @@ private:
     AppSettings& settings_;
     PermissionsManager& permissions_;
     AppCoordinator& coordinator_;
+    PlatformServices* platform_;
     MainWindowView* content_ = nullptr;
     bool lastTapEnabled_ = true;
 };

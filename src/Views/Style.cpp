@@ -75,6 +75,28 @@ QColor green() {
     return QColor(0x28, 0xa7, 0x45);
 }
 
+QColor blue() {
+    return accent();
+}
+QColor purple() {
+    return QColor(0xaf, 0x52, 0xde);
+}
+QColor pink() {
+    return QColor(0xff, 0x2d, 0x55);
+}
+QColor teal() {
+    return QColor(0x30, 0xb0, 0xc7);
+}
+QColor yellow() {
+    return QColor(0xff, 0xcc, 0x00);
+}
+QColor red() {
+    return QColor(0xff, 0x3b, 0x30);
+}
+QColor gray() {
+    return QColor(0x8e, 0x8e, 0x93);
+}
+
 QColor controlBackground() {
     return QApplication::palette().color(QPalette::Base);
 }

@@ -21,6 +21,14 @@ QColor foreground(Foreground level);
 QColor accent();
 QColor orange();
 QColor green();
+// The remaining named colours the screens use; each reads on light and dark palettes.
+QColor blue();
+QColor purple();
+QColor pink();
+QColor teal();
+QColor yellow();
+QColor red();
+QColor gray();
 // The background of lists and boxes that stand out from the window.
 QColor controlBackground();
 

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "Managers/MultitouchManager.h"
+#include "Models/TapSample.h"
+
+#include <QString>
+#include <QWidget>
+#include <optional>
+#include <vector>
+
+namespace dabswell {
+
+// The binding editor's working picture of the touchpad: the samples being edited with their
+// match zones, the position captured last and the fingers touching the pad now. A pure
+// function of its inputs; setting one repaints.
+class TrackpadMapView : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMaxHeight = 220.0;
+
+    explicit TrackpadMapView(QWidget* parent = nullptr);
+
+    void setSamples(std::vector<TapSample> samples);
+    void setLiveTouches(std::vector<MultitouchManager::LiveTouch> touches);
+    void setLastCaptured(std::optional<TapSample> sample);
+    void setMatchRadius(std::optional<double> radius);
+    void setTitle(std::optional<QString> title);
+
+    const std::vector<TapSample>& samples() const { return samples_; }
+    const std::vector<MultitouchManager::LiveTouch>& liveTouches() const { return liveTouches_; }
+    const std::optional<TapSample>& lastCaptured() const { return lastCaptured_; }
+    const std::optional<double>& matchRadius() const { return matchRadius_; }
+    const std::optional<QString>& title() const { return title_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<TapSample> samples_;
+    std::vector<MultitouchManager::LiveTouch> liveTouches_;
+    std::optional<TapSample> lastCaptured_;
+    std::optional<double> matchRadius_;
+    std::optional<QString> title_;
+};
+
+} // namespace dabswell
