@@ -1,6 +1,9 @@
 #include "Views/Symbols.h"
 
+#include "Views/SvgIconEngine.h"
+
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -12,7 +15,7 @@ struct Row {
     const char* theme;
 };
 // Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
-// drawing under :/symbols/<symbol>.png.
+// drawing under :/symbols/<symbol>.svg.
 constexpr Row kRows[] = {
     {"hand.tap", "input-touchpad"},        {"hand.tap.fill", "input-touchpad"},
     {"gear", "preferences-system"},        {"lock.fill", "changes-prevent"},
@@ -28,7 +31,7 @@ const Row* find(const QString& name) {
 }
 
 QString resourcePath(const QString& name) {
-    return QStringLiteral(":/symbols/%1.png").arg(name);
+    return QStringLiteral(":/symbols/%1.svg").arg(name);
 }
 } // namespace
 
@@ -53,28 +56,34 @@ QIcon icon(const QString& symbolName) {
     const QString bundled = resourcePath(symbolName);
     QIcon fallback;
     if (QFile::exists(bundled))
-        fallback = QIcon(bundled);
+        fallback = QIcon(new SvgIconEngine(bundled));
     if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
         return QIcon::fromTheme(theme, fallback);
     return fallback;
 }
 
-QPixmap pixmap(const QString& symbolName, int size, const QColor& tint) {
+QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal devicePixelRatio) {
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QSize pixels = QSize(size, size) * devicePixelRatio;
     // Always the bundled drawing, so the colour is exact whatever the theme does.
-    QPixmap source(resourcePath(symbolName));
-    if (source.isNull())
-        source = icon(symbolName).pixmap(size, size);
-    if (source.isNull())
-        return source;
-    const QPixmap shape = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap shape = SvgIconEngine::render(resourcePath(symbolName), pixels);
+    if (shape.isNull())
+        shape = icon(symbolName).pixmap(pixels);
+    if (shape.isNull())
+        return shape;
+    shape.setDevicePixelRatio(1.0);
     // Black becomes the tint and white stays white (the marks inside filled circles); the
     // drawing's own transparency is kept.
     QPixmap out = shape;
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
-    p.fillRect(out.rect(), tint);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawPixmap(0, 0, shape);
+    {
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Screen);
+        p.fillRect(out.rect(), tint);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawPixmap(0, 0, shape);
+    }
+    out.setDevicePixelRatio(devicePixelRatio);
     return out;
 }
 

@@ -9,8 +9,9 @@ namespace dabswell::Symbols {
 // The icon of a system symbol name ("hand.tap", "gear", ...): the icon theme's icon when the
 // desktop has one, else the drawing bundled with the program. Unknown names give an empty icon.
 QIcon icon(const QString& symbolName);
-// A tinted rendering, for symbols drawn in a colour (the readout's marks).
-QPixmap pixmap(const QString& symbolName, int size, const QColor& tint);
+// A tinted rendering, for symbols drawn in a colour (the readout's marks): size logical pixels
+// square, drawn at the device pixel ratio (0: the application's) so it is crisp on HiDPI.
+QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal devicePixelRatio = 0);
 // The freedesktop theme name that stands for a symbol, empty when there is none.
 QString themeName(const QString& symbolName);
 bool hasBundledFallback(const QString& symbolName);

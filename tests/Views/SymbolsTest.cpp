@@ -21,9 +21,40 @@ private slots:
         QVERIFY(Symbols::icon(QStringLiteral("no.such.symbol")).isNull());
     }
 
+    // The drawings are rendered at the pixels they are shown at: twice as many on a 2x screen,
+    // with edges as sharp as at 1x (no upscaled small bitmap).
+    void drawingsFollowTheDevicePixelRatio_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+        QTest::newRow("3x") << 3.0;
+    }
+    void drawingsFollowTheDevicePixelRatio() {
+        QFETCH(qreal, ratio);
+        const int pixels = qRound(24 * ratio);
+        const QPixmap tinted =
+            Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 24, Qt::blue, ratio);
+        QCOMPARE(tinted.size(), QSize(pixels, pixels));
+        QCOMPARE(tinted.devicePixelRatio(), ratio);
+        const QPixmap icon =
+            Symbols::icon(QStringLiteral("checkmark.circle.fill")).pixmap(QSize(24, 24), ratio);
+        QCOMPARE(icon.size(), QSize(pixels, pixels));
+        // Across the circle's left rim, from outside to inside: an upscaled 24-pixel bitmap
+        // would smear the edge over about `ratio` pixels, a real rendering keeps it to ~2.
+        const QImage img = icon.toImage().convertToFormat(QImage::Format_ARGB32);
+        const int y = pixels / 2;
+        int partial = 0;
+        for (int x = 0; x < pixels / 3; ++x) {
+            const int a = img.pixelColor(x, y).alpha();
+            if (a > 25 && a < 230)
+                ++partial;
+        }
+        QVERIFY2(partial <= 2, qPrintable(QString::number(partial)));
+    }
+
     // A tinted mark keeps the white check inside its filled circle.
     void tintKeepsTheInnerMark() {
-        const QImage img = Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 32, Qt::red)
+        const QImage img = Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 32, Qt::red, 1)
                                .toImage()
                                .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(img.size(), QSize(32, 32));
