@@ -5,7 +5,9 @@
 #include "Models/AppSettings.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/X11/SystemTrayColors.h"
 #include "UpdaterController.h"
+#include "Views/AppIcon.h"
 #include "Views/SettingsWindow.h"
 #include "Views/Symbols.h"
 
@@ -40,7 +42,15 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
     attachShortcuts();
 
     if (services.showsTrayIcon) {
-        tray_ = new QSystemTrayIcon(Symbols::icon(QStringLiteral("hand.tap")), this);
+        const Bundle& bundle = services.bundle ? *services.bundle : Bundle::main();
+        traySymbolicName_ = AppIcon::symbolicThemeName(bundle.identifier().value_or(
+            QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier)));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            trayColors_ = x11::SystemTrayColors::watch();
+        tray_ = new QSystemTrayIcon(trayTemplateImage(), this);
+        if (trayColors_)
+            connect(trayColors_.get(), &x11::SystemTrayColors::foregroundChanged, this,
+                    [this] { tray_->setIcon(trayTemplateImage()); });
         tray_->setToolTip(QStringLiteral("Dabswell"));
         tray_->setContextMenu(menu_.get());
         // A left click opens the same pull-down menu.
@@ -51,6 +61,12 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
                 });
         tray_->show();
     }
+}
+
+QIcon DabswellApp::trayTemplateImage() const {
+    return Symbols::templateIcon(QStringLiteral("hand.tap"),
+                                 trayColors_ ? trayColors_->foreground() : std::nullopt,
+                                 traySymbolicName_);
 }
 
 DabswellApp::~DabswellApp() {

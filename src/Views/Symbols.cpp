@@ -1,6 +1,7 @@
 #include "Views/Symbols.h"
 
 #include "Views/SvgIconEngine.h"
+#include "Views/TemplateIconEngine.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -85,6 +86,14 @@ QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal de
     }
     out.setDevicePixelRatio(devicePixelRatio);
     return out;
+}
+
+QIcon templateIcon(const QString& symbolName, std::optional<QColor> color,
+                   const QString& iconName) {
+    const QString bundled = resourcePath(symbolName);
+    if (!QFile::exists(bundled))
+        return {};
+    return QIcon(new TemplateIconEngine(bundled, color, iconName));
 }
 
 } // namespace dabswell::Symbols
