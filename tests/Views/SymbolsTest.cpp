@@ -52,6 +52,48 @@ private slots:
         QVERIFY2(partial <= 2, qPrintable(QString::number(partial)));
     }
 
+    // The tray's template image: without a panel colour it has both a dark glyph and a light
+    // outline, so one of them stands out on any panel; with one it is that colour only. Its
+    // name is what a tray host looks up to recolour it.
+    void templateImageReadsOnAnyPanel_data() {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("no colour announced") << false;
+        QTest::newRow("orange announced") << true;
+    }
+    void templateImageReadsOnAnyPanel() {
+        QFETCH(bool, announced);
+        const QColor orange(255, 128, 0);
+        const QIcon icon =
+            Symbols::templateIcon(QStringLiteral("hand.tap"),
+                                  announced ? std::optional(orange) : std::nullopt, "x-symbolic");
+        QCOMPARE(icon.name(), QStringLiteral("x-symbolic"));
+        const QImage img =
+            icon.pixmap(QSize(22, 22), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(img.size(), QSize(44, 44));
+        int dark = 0, light = 0, coloured = 0, other = 0;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() < 250)
+                    continue;
+                if (c.lightness() < 60)
+                    ++dark;
+                else if (c.lightness() > 220)
+                    ++light;
+                else if (qAbs(c.red() - 255) + qAbs(c.green() - 128) + c.blue() <= 30)
+                    ++coloured;
+                else
+                    ++other;
+            }
+        if (announced) {
+            QVERIFY(coloured >= 40);
+            QCOMPARE(dark + light + other, 0);
+        } else {
+            QVERIFY2(dark >= 40 && light >= 40,
+                     qPrintable(QStringLiteral("%1 dark, %2 light").arg(dark).arg(light)));
+        }
+    }
+
     // A tinted mark keeps the white check inside its filled circle.
     void tintKeepsTheInnerMark() {
         const QImage img = Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 32, Qt::red, 1)
