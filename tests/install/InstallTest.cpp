@@ -63,7 +63,9 @@ bool announceTrayColours(const QString& display, const std::vector<std::uint32_t
             xcb_change_property(c, XCB_PROP_MODE_REPLACE, owner->owner,
                                 atom("_NET_SYSTEM_TRAY_COLORS"), XCB_ATOM_CARDINAL, 32,
                                 static_cast<std::uint32_t>(values.size()), values.data());
-            ok = xcb_flush(c) > 0;
+            // A round trip: the change is made before the connection closes.
+            std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr));
+            ok = !xcb_connection_has_error(c);
         }
         std::free(owner);
     }
