@@ -242,9 +242,11 @@ void TouchpadLibraryTest::managerWithoutTouchpad() {
     MultitouchManager manager(nullptr, &library);
     test::LogCapture log;
     manager.start();
-    QCOMPARE(log.out(), (QStringList{"MultitouchManager: framework symbols loaded successfully",
-                                     "MultitouchManager: no multitouch device available"}));
-    QVERIFY(!manager.isStarted());
+    // The library hands out a device that waits for a pad to be plugged in.
+    QCOMPARE(log.out(),
+             (QStringList{"MultitouchManager: framework symbols loaded successfully",
+                          "MultitouchManager: started — listening for global trackpad touches"}));
+    QVERIFY(manager.isStarted());
 }
 
 void TouchpadLibraryTest::contactThroughCoordinator_data() {

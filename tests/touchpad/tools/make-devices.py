@@ -82,8 +82,8 @@ def write_ioctl(path, devnode, desc, phys):
         info = struct.pack("<6i", value, minimum, maximum, fuzz, flat, resolution)
         name = "EVIOCGABS" if code == 0 else "EVIOCGABS(%d)" % code
         lines.append("%s 0 %s" % (name, info.hex().upper()))
-    slots = desc["abs"][ABS_MT_SLOT][1] + 1
-    for code in sorted(c for c in desc["abs"] if c > ABS_MT_SLOT):
+    slots = desc["abs"][ABS_MT_SLOT][1] + 1 if ABS_MT_SLOT in desc["abs"] else 0
+    for code in sorted(c for c in desc["abs"] if slots and c > ABS_MT_SLOT):
         initial = -1 if code == ABS_MT_TRACKING_ID else 0
         data = struct.pack("<I", code) + struct.pack("<%di" % slots, *([initial] * slots))
         lines.append("EVIOCGMTSLOTS(0) 0 " + data.hex().upper())
@@ -405,6 +405,13 @@ def main():
                    "usb-0000:00:14.0-2/input0", [("ID_BUS", "usb")])
     write_ioctl(os.path.join(DATA, "usb-touchpad.ioctl"), "/dev/input/event3", usb,
                 "usb-0000:00:14.0-2/input0")
+
+    # A pad without multitouch slots (single-touch only), which the library cannot use.
+    single = dict(ELAN, name="ELAN0501:00 04F3:3060 Touchpad",
+                  abs={c: v for c, v in ELAN["abs"].items() if c < ABS_MT_SLOT})
+    single["bits"] = merge(ELAN["bits"], {3: bitfield(list(single["abs"]), 8)})
+    write_device(os.path.join(DATA, "single-touch-pad"), single, 6,
+                 I2C % ("ELAN0501:00", "0018:04F3:3060.0001"), I2C_PROPS, "i2c-ELAN0501:00")
 
     for c in PAD_CLASSES:
         stem = os.path.join(DATA, c["file"])
