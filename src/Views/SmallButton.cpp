@@ -15,7 +15,8 @@ SmallButton::SmallButton(const QString& text, const QString& symbolName, Look lo
     setFont(f);
     QPalette pal = palette();
     if (look == Look::Prominent) {
-        pal.setColor(QPalette::Button, Style::accent());
+        // Fusion lightens the button colour; a darker accent keeps white text readable.
+        pal.setColor(QPalette::Button, Style::accent().darker(135));
         pal.setColor(QPalette::ButtonText, Qt::white);
         setPalette(pal);
     }
