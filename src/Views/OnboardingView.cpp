@@ -11,9 +11,11 @@
 #include "Views/SymbolLabel.h"
 #include "Views/WrappingLabel.h"
 
+#include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
@@ -60,6 +62,11 @@ OnboardingView::OnboardingView(AppSettings& settings, PermissionsManager& permis
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_, 1);
+    // Pages are swapped inside a holder that stays, so the scroll area keeps its bar.
+    auto* holder = new QWidget;
+    holderLayout_ = new QVBoxLayout(holder);
+    holderLayout_->setContentsMargins(0, 0, 0, 0);
+    scroll_->setWidget(holder);
 
     auto* divider = new QFrame(this);
     divider->setObjectName(QStringLiteral("onboarding.divider"));
@@ -178,12 +185,20 @@ void OnboardingView::showStep() {
     if (page_)
         inset->addWidget(page_);
     inset->addStretch(1);
+    scroll_->verticalScrollBar()->setValue(0);
     // The old page may be running the click that led here; it goes once that is done.
-    if (QWidget* old = scroll_->takeWidget()) {
-        old->hide();
-        old->deleteLater();
+    if (container_) {
+        // Focus leaves first: handed on along the chain, it would scroll the new content.
+        if (container_->isAncestorOf(QApplication::focusWidget()))
+            scroll_->setFocus(Qt::OtherFocusReason);
+        holderLayout_->removeWidget(container_);
+        container_->hide();
+        container_->setParent(nullptr);
+        container_->deleteLater();
     }
-    scroll_->setWidget(container);
+    container_ = container;
+    holderLayout_->addWidget(container_);
+    container_->show();
 
     dots_->setCurrent(currentStep_);
     back_->setVisible(currentStep_ >= 1);

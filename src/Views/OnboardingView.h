@@ -4,6 +4,7 @@
 #include <functional>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace dabswell {
 
@@ -60,6 +61,8 @@ private:
     int totalSteps_;
 
     QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* holderLayout_ = nullptr;
+    QWidget* container_ = nullptr;
     QWidget* page_ = nullptr;
     OnboardingSummaryRow* accessibilitySummary_ = nullptr;
     OnboardingSummaryRow* screenRecordingSummary_ = nullptr;

@@ -13,6 +13,7 @@
 #include "Views/SymbolLabel.h"
 #include "Views/WrappingLabel.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFontInfo>
 #include <QFrame>
@@ -85,6 +86,11 @@ PermissionsStatusView::PermissionsStatusView(PermissionsManager& permissions, Se
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     layout->addWidget(scroll_);
+    // The content is swapped inside a holder that stays, so the scroll area keeps its bar.
+    auto* holder = new QWidget;
+    holderLayout_ = new QVBoxLayout(holder);
+    holderLayout_->setContentsMargins(0, 0, 0, 0);
+    scroll_->setWidget(holder);
     rebuild();
 
     for (auto signal : {&PermissionsManager::accessibilityGrantedChanged,
@@ -116,13 +122,20 @@ void PermissionsStatusView::recheck() {
 }
 
 void PermissionsStatusView::rebuild() {
-    // The old content may be running the click that asked for this; it goes once that is done.
-    if (QWidget* old = scroll_->takeWidget()) {
-        old->hide();
-        old->deleteLater();
-    }
-    scroll_->setWidget(makeContent());
     scroll_->verticalScrollBar()->setValue(0);
+    // The old content may be running the click that asked for this; it goes once that is done.
+    if (content_) {
+        // Focus leaves first: handed on along the chain, it would scroll the new content.
+        if (content_->isAncestorOf(QApplication::focusWidget()))
+            scroll_->setFocus(Qt::OtherFocusReason);
+        holderLayout_->removeWidget(content_);
+        content_->hide();
+        content_->setParent(nullptr);
+        content_->deleteLater();
+    }
+    content_ = makeContent();
+    holderLayout_->addWidget(content_);
+    content_->show();
     refresh();
 }
 

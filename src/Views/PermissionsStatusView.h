@@ -7,6 +7,7 @@
 #include <functional>
 
 class QScrollArea;
+class QVBoxLayout;
 
 namespace dabswell {
 
@@ -85,6 +86,8 @@ private:
     bool resetFailedAlert_ = false;
 
     QScrollArea* scroll_ = nullptr;
+    QVBoxLayout* holderLayout_ = nullptr;
+    QWidget* content_ = nullptr;
     QWidget* banner_ = nullptr;
     PermissionRow* accessibilityRow_ = nullptr;
     PermissionRow* screenRecordingRow_ = nullptr;
