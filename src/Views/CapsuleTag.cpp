@@ -17,6 +17,9 @@ CapsuleTag::CapsuleTag(QMargins padding, QMargins margins, QWidget* parent)
 }
 
 void CapsuleTag::setTag(const QString& text, const QColor& foreground, const QColor& fill) {
+    // The permission polls set the same tag every 2 s; that needs no repaint.
+    if (text == this->text() && foreground == foreground_ && fill == fill_)
+        return;
     setText(text);
     foreground_ = foreground;
     fill_ = fill;
