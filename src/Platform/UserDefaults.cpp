@@ -1,6 +1,7 @@
 #include "Platform/UserDefaults.h"
 
 #include "Platform/BoundedJson.h"
+#include "Platform/CFormat.h"
 #include "Platform/Log.h"
 
 #include <QDateTime>
@@ -146,7 +147,8 @@ std::optional<QString> readAll(int fd, QByteArray& bytes) {
     if (!S_ISREG(st.st_mode))
         return QStringLiteral("not a regular file");
     if (st.st_size > UserDefaults::kMaxFileBytes)
-        return QStringLiteral("larger than %1 MiB").arg(UserDefaults::kMaxFileBytes >> 20);
+        return cformat("larger than %lld bytes",
+                       static_cast<long long>(UserDefaults::kMaxFileBytes));
     bytes.reserve(static_cast<qsizetype>(st.st_size));
     char buffer[65536];
     for (;;) {
@@ -159,7 +161,8 @@ std::optional<QString> readAll(int fd, QByteArray& bytes) {
         if (n == 0)
             return std::nullopt;
         if (bytes.size() + n > UserDefaults::kMaxFileBytes)
-            return QStringLiteral("larger than %1 MiB").arg(UserDefaults::kMaxFileBytes >> 20);
+            return cformat("larger than %lld bytes",
+                           static_cast<long long>(UserDefaults::kMaxFileBytes));
         bytes.append(buffer, n);
     }
 }
@@ -259,7 +262,7 @@ void UserDefaults::load() {
             break;
         case BoundedJson::Failure::tooDeep:
             setAside(target, "corrupt",
-                     QStringLiteral("nests deeper than %1 levels").arg(BoundedJson::kMaxDepth));
+                     cformat("nests deeper than %d levels", BoundedJson::kMaxDepth));
             return;
         case BoundedJson::Failure::notJson:
             setAside(target, "corrupt", QStringLiteral("is not valid JSON"));
