@@ -45,6 +45,7 @@ private slots:
     void standardPathFollowsXdgConfigHome();
     void unreadableInputIsMovedAsideNeverReplaced_data();
     void unreadableInputIsMovedAsideNeverReplaced();
+    void aFileOverTheSizeBoundIsNotRead();
     void twoCorruptFilesInOneSecondAreBothKept();
     void nestedValuesAreWrittenInLinearSpace();
     void symlinkedFileIsWrittenThroughToItsTarget();
@@ -183,6 +184,21 @@ void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced() {
         QCOMPARE(readFile(kept), content);
     QVERIFY(d.set(QStringLiteral("tapEnabled"), false));
     QCOMPARE(UserDefaults(path).boolForKey(QStringLiteral("tapEnabled")), false);
+}
+
+void UserDefaultsTest::aFileOverTheSizeBoundIsNotRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\"tapEnabled\": false,\n\"pad\": \"");
+    QVERIFY(f.resize(UserDefaults::kMaxFileBytes + 1)); // sparse: nothing to write
+    f.close();
+    test::LogCapture log;
+    UserDefaults d(path);
+    QVERIFY(d.keys().isEmpty());
+    QCOMPARE(entries(dir.path(), QStringLiteral("d.json.unreadable-*")).size(), 1);
+    QVERIFY(log.err().first().contains(QStringLiteral("larger than 67108864 bytes")));
 }
 
 void UserDefaultsTest::twoCorruptFilesInOneSecondAreBothKept() {
