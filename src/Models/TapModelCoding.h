@@ -31,7 +31,7 @@ std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form);
 
 // The most the stored profile list (or the older list) may take; a larger stored value does not
 // read, and the store does not write one.
-constexpr qsizetype kMaxStoredBytes = qsizetype(16) * 1024 * 1024;
+constexpr qsizetype kMaxStoredBytes = qsizetype(4) * 1024 * 1024;
 
 // The stored forms: compact JSON arrays, dates as numbers.
 std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles);

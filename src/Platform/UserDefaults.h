@@ -21,7 +21,7 @@ class UserDefaults : public QObject {
     Q_OBJECT
 public:
     // A defaults file larger than this is not read (kept aside like an unreadable one).
-    static constexpr qint64 kMaxFileBytes = qint64(64) * 1024 * 1024;
+    static constexpr qint64 kMaxFileBytes = qint64(8) * 1024 * 1024;
 
     // An empty path keeps the values in memory only.
     explicit UserDefaults(QString filePath, QObject* parent = nullptr);

@@ -198,7 +198,7 @@ void UserDefaultsTest::aFileOverTheSizeBoundIsNotRead() {
     UserDefaults d(path);
     QVERIFY(d.keys().isEmpty());
     QCOMPARE(entries(dir.path(), QStringLiteral("d.json.unreadable-*")).size(), 1);
-    QVERIFY(log.err().first().contains(QStringLiteral("larger than 67108864 bytes")));
+    QVERIFY(log.err().first().contains(QStringLiteral("larger than 8388608 bytes")));
 }
 
 void UserDefaultsTest::twoCorruptFilesInOneSecondAreBothKept() {
