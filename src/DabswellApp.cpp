@@ -26,6 +26,12 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
 
     window_ = std::make_unique<SettingsWindow>(*settings_, *permissionsManager_, *coordinator_,
                                                services.platform);
+    PermissionsStatusView::Services permissionsScreen;
+    permissionsScreen.clock = services.coordinator.clock;
+    permissionsScreen.bundlePath =
+        (services.bundle ? *services.bundle : Bundle::main()).bundlePath();
+    permissionsScreen.terminate = [] { QApplication::quit(); };
+    window_->setPermissionsServices(std::move(permissionsScreen));
     connect(window_.get(), &SettingsWindow::contentShown, coordinator_.get(),
             &AppCoordinator::start);
     connect(window_.get(), &SettingsWindow::tapEnabledChanged, coordinator_.get(),

@@ -11,13 +11,30 @@ struct Row {
     const char* symbol;
     const char* theme;
 };
-// Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
-// drawing under :/symbols/<symbol>.png.
+// Symbol names used by the screens, mapped to freedesktop icon names (empty where no theme icon
+// means the same). Every one has a bundled drawing under :/symbols/<symbol>.png.
 constexpr Row kRows[] = {
-    {"hand.tap", "input-touchpad"},        {"hand.tap.fill", "input-touchpad"},
-    {"gear", "preferences-system"},        {"lock.fill", "changes-prevent"},
-    {"checkmark", "object-select"},        {"checkmark.circle.fill", "emblem-ok"},
+    {"hand.tap", "input-touchpad"},
+    {"hand.tap.fill", "input-touchpad"},
+    {"gear", "preferences-system"},
+    {"lock.fill", "changes-prevent"},
+    {"checkmark", "object-select"},
+    {"checkmark.circle.fill", "emblem-ok"},
     {"xmark.circle.fill", "dialog-error"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"questionmark.circle.fill", "dialog-question"},
+    {"info.circle.fill", "dialog-information"},
+    {"info.circle", "dialog-information"},
+    {"lock.shield", ""},
+    {"accessibility", "preferences-desktop-accessibility"},
+    {"bolt.horizontal", ""},
+    {"rectangle.dashed.badge.record", ""},
+    {"keyboard", "input-keyboard"},
+    {"wrench.and.screwdriver", ""},
+    {"arrow.up.right.square", ""},
+    {"magnifyingglass", "edit-find"},
+    {"arrow.clockwise", "view-refresh"},
+    {"arrow.counterclockwise", ""},
 };
 
 const Row* find(const QString& name) {

@@ -16,7 +16,6 @@ private slots:
         for (const QString& name : Symbols::knownSymbols()) {
             QVERIFY2(Symbols::hasBundledFallback(name), qPrintable(name));
             QVERIFY2(!Symbols::icon(name).pixmap(16, 16).isNull(), qPrintable(name));
-            QVERIFY(!Symbols::themeName(name).isEmpty());
         }
         QVERIFY(Symbols::icon(QStringLiteral("no.such.symbol")).isNull());
     }
