@@ -90,4 +90,45 @@ BENCHMARK(BM_SaveStoreToFile)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
+// A profile file just under the import bound, and the worst shape of text within it: tiny
+// arrays, the most values per byte.
+QByteArray fileNearTheBound() {
+    auto profiles = bigStore();
+    TapProfile one = profiles.front();
+    while (one.bindings.size() < 4000)
+        one.bindings.insert(one.bindings.end(), profiles[1].bindings.begin(),
+                            profiles[1].bindings.end());
+    ProfileExport file;
+    file.profile = one;
+    QByteArray bytes = *file.encoded();
+    while (bytes.size() > ProfileExport::kMaxFileBytes) {
+        file.profile.bindings.resize(file.profile.bindings.size() * 9 / 10);
+        bytes = *file.encoded();
+    }
+    return bytes;
+}
+
+void BM_ImportNearTheBound(benchmark::State& state) {
+    const QByteArray bytes = fileNearTheBound();
+    for (auto _ : state) {
+        UserDefaults defaults{QString()};
+        test::VirtualClock clock;
+        TapPositionMappings store(0, defaults, clock);
+        benchmark::DoNotOptimize(store.importProfile(bytes, true));
+    }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_ImportNearTheBound)->Unit(benchmark::kMillisecond);
+
+void BM_DecodeEmptyArraysAtTheStoredBound(benchmark::State& state) {
+    QByteArray bytes = "[";
+    while (bytes.size() < TapModelCoding::kMaxStoredBytes - 4)
+        bytes += "[],";
+    bytes += "[]]";
+    for (auto _ : state)
+        benchmark::DoNotOptimize(TapModelCoding::decodeStoredProfiles(bytes));
+    state.SetBytesProcessed(state.iterations() * bytes.size());
+}
+BENCHMARK(BM_DecodeEmptyArraysAtTheStoredBound)->Unit(benchmark::kMillisecond);
+
 BENCHMARK_MAIN();

@@ -18,9 +18,14 @@ int main(int argc, char* argv[]) {
 
     // Launching Dabswell again while it runs brings the running one's window back.
     SingleInstance instance;
-    if (instance.handOverToRunningInstance())
+    switch (instance.start()) {
+    case SingleInstance::Outcome::primary:
+        break;
+    case SingleInstance::Outcome::handedOver:
         return 0;
-    instance.listen();
+    case SingleInstance::Outcome::refused:
+        return 1;
+    }
 
     auto assembly = AppAssembly::create();
     if (!assembly)

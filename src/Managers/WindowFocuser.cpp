@@ -209,10 +209,12 @@ QString WindowFocuser::focusWindow(const QString& bundleId, const QString& title
             scripts.compile(SystemEventsScript::windowNamesScript(processName))) {
         const AppleScriptResult dump = scripts.execute(*dumpScript);
         const QString listing = dump.text.value_or(QString());
-        if (!listing.isEmpty())
-            logFocus(QStringLiteral("All visible ") + processName + QStringLiteral(" windows:\n") +
-                     listing);
-        else if (!dump.error)
+        if (!listing.isEmpty()) {
+            // The listing's titles come escaped, so each of its line feeds ends one of its lines.
+            logFocus(QStringLiteral("All visible ") + processName + QStringLiteral(" windows:"));
+            for (const QString& line : listing.split(QLatin1Char('\n')))
+                Log::err(line);
+        } else if (!dump.error)
             logFocus(QStringLiteral("(no ") + processName +
                      QStringLiteral(" windows visible to AppleScript at all)"));
         else

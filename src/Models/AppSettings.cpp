@@ -41,9 +41,8 @@ void AppSettings::setPalmRejection(bool enabled) {
 }
 
 double AppSettings::palmRejectionMaxAxis() const {
-    return defaults_.object(key(kPalmRejectionMaxAxisKey))
-               ? defaults_.doubleForKey(key(kPalmRejectionMaxAxisKey))
-               : 14.0;
+    // A value that is not a number reads as absent, never as 0 (which would reject every tap).
+    return defaults_.numberForKey(key(kPalmRejectionMaxAxisKey)).value_or(14.0);
 }
 void AppSettings::setPalmRejectionMaxAxis(double millimetres) {
     defaults_.set(key(kPalmRejectionMaxAxisKey), millimetres);

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <limits>
+#include <new>
 
 namespace dabswell {
 
@@ -53,6 +54,16 @@ std::optional<QByteArray> ProfileExport::encoded() const {
 }
 
 std::optional<ProfileExport> ProfileExport::decoded(const QByteArray& bytes) {
+    if (bytes.size() > kMaxFileBytes)
+        return std::nullopt;
+    try {
+        return decodedWithinBounds(bytes);
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<ProfileExport> ProfileExport::decodedWithinBounds(const QByteArray& bytes) {
     const ReadJson json = TapModelCoding::parse(bytes);
     if (!json.is_object())
         return std::nullopt;

@@ -14,6 +14,8 @@ namespace dabswell {
 struct ProfileExport {
     static constexpr const char* kFormatTag = "dabswell.profile";
     static constexpr qint64 kCurrentVersion = 1;
+    // Profile files are kilobytes; a larger file is not read (it imports as unreadable).
+    static constexpr qint64 kMaxFileBytes = qint64(1) * 1024 * 1024;
 
     QString format = QString::fromLatin1(kFormatTag);
     qint64 version = kCurrentVersion;
@@ -23,11 +25,15 @@ struct ProfileExport {
     // Pretty-printed UTF-8 JSON, keys sorted at every level, every date ISO 8601 text.
     // Absent when a value cannot be written (a non-finite number).
     std::optional<QByteArray> encoded() const;
-    // Reads any JSON layout with ISO 8601 dates; absent when a member is missing or malformed.
-    // The format tag and version are not judged here.
+    // Reads any JSON layout with ISO 8601 dates; absent when a member is missing or malformed,
+    // the bytes are over kMaxFileBytes, nest too deep or exhaust memory. The format tag and
+    // version are not judged here.
     static std::optional<ProfileExport> decoded(const QByteArray& bytes);
 
     friend bool operator==(const ProfileExport&, const ProfileExport&) = default;
+
+private:
+    static std::optional<ProfileExport> decodedWithinBounds(const QByteArray& bytes);
 };
 
 } // namespace dabswell

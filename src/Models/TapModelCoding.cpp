@@ -1,11 +1,13 @@
 #include "Models/TapModelCoding.h"
 
 #include "Models/Uuid.h"
+#include "Platform/BoundedJson.h"
 #include "Platform/UserDefaults.h"
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <new>
 
 namespace dabswell::TapModelCoding {
 
@@ -111,8 +113,7 @@ std::optional<QByteArray> dumpCompact(const WrittenJson& json) {
 } // namespace
 
 ReadJson parse(const QByteArray& bytes) {
-    return ReadJson::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-                           /*allow_exceptions=*/false);
+    return BoundedJson::parse<ReadJson>(bytes.constData(), bytes.constData() + bytes.size()).value;
 }
 
 std::optional<WrittenJson> encode(const TapSample& sample) {
@@ -300,34 +301,42 @@ std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& pr
     return dumpCompact(list);
 }
 
-std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
-    const ReadJson json = parse(bytes);
-    if (!json.is_array())
+namespace {
+
+// A stored list read element by element; absent when any element fails, the bytes are over the
+// stored bound or memory runs out.
+template <class T, class Decode>
+std::optional<std::vector<T>> decodeStoredList(const QByteArray& bytes, Decode decode) {
+    if (bytes.size() > kMaxStoredBytes)
         return std::nullopt;
-    std::vector<TapProfile> profiles;
-    profiles.reserve(json.size());
-    for (const ReadJson& e : json) {
-        auto p = decodeProfile(e, DateForm::referenceSeconds);
-        if (!p)
+    try {
+        const ReadJson json = parse(bytes);
+        if (!json.is_array())
             return std::nullopt;
-        profiles.push_back(std::move(*p));
+        std::vector<T> list;
+        list.reserve(json.size());
+        for (const ReadJson& e : json) {
+            auto v = decode(e, DateForm::referenceSeconds);
+            if (!v)
+                return std::nullopt;
+            list.push_back(std::move(*v));
+        }
+        return list;
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
     }
-    return profiles;
+}
+
+} // namespace
+
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
+    return decodeStoredList<TapProfile>(
+        bytes, [](const ReadJson& j, DateForm form) { return decodeProfile(j, form); });
 }
 
 std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
-    const ReadJson json = parse(bytes);
-    if (!json.is_array())
-        return std::nullopt;
-    std::vector<TapPositionMapping> mappings;
-    mappings.reserve(json.size());
-    for (const ReadJson& e : json) {
-        auto m = decodeMapping(e, DateForm::referenceSeconds);
-        if (!m)
-            return std::nullopt;
-        mappings.push_back(std::move(*m));
-    }
-    return mappings;
+    return decodeStoredList<TapPositionMapping>(
+        bytes, [](const ReadJson& j, DateForm form) { return decodeMapping(j, form); });
 }
 
 } // namespace dabswell::TapModelCoding

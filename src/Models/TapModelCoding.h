@@ -29,12 +29,17 @@ std::optional<TapSample> decodeSample(const ReadJson& json);
 std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form);
 std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form);
 
+// The most the stored profile list (or the older list) may take; a larger stored value does not
+// read, and the store does not write one.
+constexpr qsizetype kMaxStoredBytes = qsizetype(4) * 1024 * 1024;
+
 // The stored forms: compact JSON arrays, dates as numbers.
 std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles);
 std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes);
 std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes);
 
-// Parses bytes without throwing; a discarded value when they are not JSON.
+// Parses bytes without throwing; a discarded value when they are not JSON, nest deeper than
+// BoundedJson::kMaxDepth or exhaust memory.
 ReadJson parse(const QByteArray& bytes);
 
 } // namespace dabswell::TapModelCoding

@@ -3,6 +3,7 @@
 #include "Models/TapModelCoding.h"
 #include "Models/Trimming.h"
 #include "Models/Uuid.h"
+#include "Platform/CFormat.h"
 #include "Platform/Log.h"
 #include "Platform/UserDefaults.h"
 
@@ -107,8 +108,18 @@ void TapPositionMappings::setActiveProfileId(QUuid id) {
 
 void TapPositionMappings::saveProfiles() {
     // A list that cannot be encoded leaves the stored value as it was.
-    if (const auto bytes = TapModelCoding::encodeStoredProfiles(profiles_))
-        defaults_.set(key(kProfilesKey), *bytes);
+    const auto bytes = TapModelCoding::encodeStoredProfiles(profiles_);
+    if (!bytes)
+        return;
+    // Nor is a list written that the next start could not read back.
+    if (bytes->size() > TapModelCoding::kMaxStoredBytes) {
+        Log::out(cformat("TapPositionMappings: the profiles take %lld bytes, more than the %lld "
+                         "that can be stored; the last stored profiles stay",
+                         static_cast<long long>(bytes->size()),
+                         static_cast<long long>(TapModelCoding::kMaxStoredBytes)));
+        return;
+    }
+    defaults_.set(key(kProfilesKey), *bytes);
 }
 
 void TapPositionMappings::saveActive() {

@@ -14,9 +14,39 @@ Sink& currentSink() {
     static Sink sink;
     return sink;
 }
+bool isControl(char16_t c) {
+    return c < 0x20 || (c >= 0x7f && c <= 0x9f);
+}
 } // namespace
 
-void write(Stream stream, const QString& line) {
+QString escaped(const QString& line) {
+    qsizetype i = 0;
+    while (i < line.size() && !isControl(line.at(i).unicode()))
+        ++i;
+    if (i == line.size())
+        return line;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    QString out = line.left(i);
+    out.reserve(line.size() + 8);
+    for (; i < line.size(); ++i) {
+        const char16_t c = line.at(i).unicode();
+        if (!isControl(c)) {
+            out += line.at(i);
+        } else if (c == u'\n') {
+            out += QLatin1String("\\n");
+        } else if (c == u'\t') {
+            out += QLatin1String("\\t");
+        } else {
+            out += QLatin1String("\\x");
+            out += QLatin1Char(kHex[(c >> 4) & 0xf]);
+            out += QLatin1Char(kHex[c & 0xf]);
+        }
+    }
+    return out;
+}
+
+void write(Stream stream, const QString& rawLine) {
+    const QString line = escaped(rawLine);
     Sink sink;
     {
         std::lock_guard lock(sinkMutex());

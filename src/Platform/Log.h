@@ -7,10 +7,16 @@ namespace dabswell::Log {
 
 enum class Stream { Out, Err };
 
-// One diagnostic line, written at once as UTF-8 with a trailing newline.
+// One diagnostic line, written at once as UTF-8 with a trailing newline. Control characters in
+// the line (from window titles, names, paths, error texts) are written escaped, so no text from
+// outside can start a line of its own or drive the terminal.
 void out(const QString& line);
 void err(const QString& line);
 void write(Stream stream, const QString& line);
+
+// The line as it is written: line feed and tab as \n and \t, every other control character
+// (C0, DEL, C1) as \xNN.
+QString escaped(const QString& line);
 
 // Both streams unbuffered, as the program sets them at start-up.
 void makeUnbuffered();

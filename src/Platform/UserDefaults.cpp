@@ -1,5 +1,7 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/BoundedJson.h"
+#include "Platform/CFormat.h"
 #include "Platform/Log.h"
 
 #include <QDateTime>
@@ -9,8 +11,14 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace dabswell {
@@ -23,13 +31,17 @@ constexpr const char* kDataTag = "$data";
 
 Json toJson(const QVariant& v) {
     switch (v.typeId()) {
+    case QMetaType::UnknownType:
+    case QMetaType::Nullptr:
+        return nullptr;
     case QMetaType::Bool:
         return v.toBool();
     case QMetaType::Int:
     case QMetaType::LongLong:
+        return v.toLongLong();
     case QMetaType::UInt:
     case QMetaType::ULongLong:
-        return v.toLongLong();
+        return static_cast<std::uint64_t>(v.toULongLong());
     case QMetaType::Double:
     case QMetaType::Float:
         return v.toDouble();
@@ -59,9 +71,27 @@ Json toJson(const QVariant& v) {
     }
 }
 
+std::optional<QByteArray> dataValue(const Json& j) {
+    if (j.size() != 1 || !j.contains(kDataTag) || !j[kDataTag].is_string())
+        return std::nullopt;
+    auto decoded = QByteArray::fromBase64Encoding(
+        QByteArray::fromStdString(j[kDataTag].get_ref<const std::string&>()),
+        QByteArray::AbortOnBase64DecodingErrors);
+    if (!decoded)
+        return std::nullopt;
+    return std::move(decoded.decoded);
+}
+
+// Depth is bounded by the reader, so the recursion is too.
 QVariant fromJson(const Json& j) {
     if (j.is_boolean())
         return j.get<bool>();
+    if (j.is_number_unsigned()) {
+        const auto u = j.get<std::uint64_t>();
+        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
+            return QVariant::fromValue<quint64>(u);
+        return QVariant::fromValue<qint64>(static_cast<qint64>(u));
+    }
     if (j.is_number_integer())
         return QVariant::fromValue<qint64>(j.get<qint64>());
     if (j.is_number())
@@ -75,15 +105,22 @@ QVariant fromJson(const Json& j) {
         return list;
     }
     if (j.is_object()) {
-        if (j.size() == 1 && j.contains(kDataTag) && j[kDataTag].is_string())
-            return QByteArray::fromBase64(
-                QByteArray::fromStdString(j[kDataTag].get<std::string>()));
+        if (auto data = dataValue(j))
+            return std::move(*data);
         QVariantMap m;
         for (auto it = j.begin(); it != j.end(); ++it)
             m.insert(QString::fromStdString(it.key()), fromJson(it.value()));
         return m;
     }
     return {};
+}
+
+std::string compact(const Json& j) {
+    return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+QString errnoText(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 bool writeAll(int fd, const std::string& bytes) {
@@ -98,6 +135,86 @@ bool writeAll(int fd, const std::string& bytes) {
         done += static_cast<size_t>(n);
     }
     return true;
+}
+
+// Reads the whole file into bytes; an error text when that fails.
+std::optional<QString> readAll(int fd, QByteArray& bytes) {
+    struct stat st {};
+    if (::fstat(fd, &st) != 0)
+        return errnoText(errno);
+    if (S_ISDIR(st.st_mode))
+        return errnoText(EISDIR);
+    if (!S_ISREG(st.st_mode))
+        return QStringLiteral("not a regular file");
+    if (st.st_size > UserDefaults::kMaxFileBytes)
+        return cformat("larger than %lld bytes",
+                       static_cast<long long>(UserDefaults::kMaxFileBytes));
+    bytes.reserve(static_cast<qsizetype>(st.st_size));
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            return errnoText(errno);
+        }
+        if (n == 0)
+            return std::nullopt;
+        if (bytes.size() + n > UserDefaults::kMaxFileBytes)
+            return cformat("larger than %lld bytes",
+                           static_cast<long long>(UserDefaults::kMaxFileBytes));
+        bytes.append(buffer, n);
+    }
+}
+
+// The file a path finally names: a dotfile manager's symlink is written through, not replaced.
+QString resolvedPath(const QString& path) {
+    QString p = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        const QByteArray encoded = QFile::encodeName(p);
+        struct stat st {};
+        if (::lstat(encoded.constData(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return p;
+        char target[PATH_MAX];
+        const ssize_t n = ::readlink(encoded.constData(), target, sizeof target);
+        if (n <= 0 || static_cast<size_t>(n) >= sizeof target)
+            return p;
+        const QString link = QFile::decodeName(QByteArray(target, n));
+        p = QDir::isAbsolutePath(link) ? link : QFileInfo(p).absolutePath() + u'/' + link;
+    }
+    return p;
+}
+
+// Renames a file to a name nobody has taken yet; the new name, or why it failed.
+struct AsideResult {
+    QString name;
+    QString error;
+};
+AsideResult renameAside(const QString& target, const char* kind) {
+    const QString base =
+        target + u'.' + QLatin1String(kind) + u'-' +
+        QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    const QByteArray from = QFile::encodeName(target);
+    for (int n = 1; n < 1000; ++n) {
+        const QString name = n == 1 ? base : base + u'-' + QString::number(n);
+        const QByteArray to = QFile::encodeName(name);
+        int result =
+            ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+        if (result != 0 && (errno == EINVAL || errno == ENOSYS)) {
+            // A file system without the no-replace flag: look first, then rename.
+            struct stat st {};
+            if (::lstat(to.constData(), &st) == 0) {
+                errno = EEXIST;
+            } else {
+                result = ::rename(from.constData(), to.constData());
+            }
+        }
+        if (result == 0)
+            return {name, {}};
+        if (errno != EEXIST && errno != ENOTEMPTY)
+            return {{}, errnoText(errno)};
+    }
+    return {{}, QStringLiteral("every name is taken")};
 }
 
 } // namespace
@@ -122,58 +239,110 @@ UserDefaults& UserDefaults::standard() {
 void UserDefaults::load() {
     if (path_.isEmpty())
         return;
-    QFile file(path_);
-    if (!file.exists())
-        return;
-    if (!file.open(QIODevice::ReadOnly)) {
-        Log::err(QStringLiteral("UserDefaults: cannot read %1: %2").arg(path_, file.errorString()));
-        return;
-    }
-    const QByteArray bytes = file.readAll();
-    file.close();
-    const Json doc = Json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr,
-                                 /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
-        const QString aside =
-            path_ + QStringLiteral(".corrupt-") +
-            QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-        QFile::rename(path_, aside);
-        Log::err(QStringLiteral("UserDefaults: %1 is not valid JSON; moved it to %2 and started "
-                                "from empty defaults")
-                     .arg(path_, aside));
+    const QString target = resolvedPath(path_);
+    const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT)
+            return; // nothing stored yet
+        setAside(target, "unreadable", QStringLiteral("cannot be read (%1)").arg(errnoText(errno)));
         return;
     }
-    for (auto it = doc.begin(); it != doc.end(); ++it)
-        values_[QString::fromStdString(it.key())] = fromJson(it.value());
+    QByteArray bytes;
+    const auto readError = readAll(fd, bytes);
+    ::close(fd);
+    if (readError) {
+        setAside(target, "unreadable", QStringLiteral("cannot be read (%1)").arg(*readError));
+        return;
+    }
+    try {
+        auto parsed = BoundedJson::parse<Json>(bytes.constData(), bytes.constData() + bytes.size());
+        bytes.clear();
+        switch (parsed.failure) {
+        case BoundedJson::Failure::none:
+            break;
+        case BoundedJson::Failure::tooDeep:
+            setAside(target, "corrupt",
+                     cformat("nests deeper than %d levels", BoundedJson::kMaxDepth));
+            return;
+        case BoundedJson::Failure::notJson:
+            setAside(target, "corrupt", QStringLiteral("is not valid JSON"));
+            return;
+        case BoundedJson::Failure::outOfMemory:
+            throw std::bad_alloc();
+        }
+        if (!parsed.value.is_object()) {
+            setAside(target, "corrupt", QStringLiteral("is not valid JSON"));
+            return;
+        }
+        for (auto it = parsed.value.begin(); it != parsed.value.end(); ++it) {
+            const QString key = QString::fromStdString(it.key());
+            values_[key] = fromJson(it.value());
+            stored_[key] = compact(it.value());
+        }
+    } catch (const std::bad_alloc&) {
+        values_.clear();
+        stored_.clear();
+        readOnly_ = true;
+        Log::err(QStringLiteral("UserDefaults: not enough memory to read %1; running on defaults "
+                                "in memory and writing nothing, so the file stays as it is")
+                     .arg(target));
+    }
+}
+
+// The file is kept, never overwritten: renamed beside itself, or when that fails left where it
+// is while the store runs in memory.
+void UserDefaults::setAside(const QString& target, const char* kind, const QString& reason) {
+    const AsideResult aside = renameAside(target, kind);
+    if (!aside.name.isEmpty()) {
+        Log::err(QStringLiteral("UserDefaults: %1 %2; moved it to %3 and started from empty "
+                                "defaults")
+                     .arg(target, reason, aside.name));
+        return;
+    }
+    readOnly_ = true;
+    Log::err(QStringLiteral("UserDefaults: %1 %2 and cannot be moved aside (%3); running on "
+                            "defaults in memory and writing nothing, so the file stays as it is")
+                 .arg(target, reason, aside.error));
 }
 
 bool UserDefaults::persist() const {
     if (path_.isEmpty())
         return true;
-    Json doc = Json::object();
-    for (const auto& [key, value] : values_)
-        doc[key.toStdString()] = toJson(value);
-    const std::string bytes = doc.dump(2) + "\n";
+    if (readOnly_)
+        return false;
+    // One member per line, each value compact: the file grows with its content, whatever the
+    // nesting.
+    std::string bytes = "{";
+    bool first = true;
+    for (const auto& [key, text] : stored_) {
+        bytes += first ? "\n  " : ",\n  ";
+        first = false;
+        bytes += compact(Json(key.toStdString()));
+        bytes += ": ";
+        bytes += text;
+    }
+    bytes += first ? "}\n" : "\n}\n";
 
-    const QFileInfo info(path_);
+    const QString target = resolvedPath(path_);
+    const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath())) {
         Log::err(QStringLiteral("UserDefaults: cannot create %1").arg(info.absolutePath()));
         return false;
     }
-    const QByteArray tmp = QFile::encodeName(path_ + QStringLiteral(".tmp"));
-    const QByteArray target = QFile::encodeName(path_);
-    const int fd = ::open(tmp.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A name of its own, so writers never share or steal each other's temporary file.
+    QByteArray tmp = QFile::encodeName(target + QStringLiteral(".tmp-XXXXXX"));
+    const QByteArray destination = QFile::encodeName(target);
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::err(QStringLiteral("UserDefaults: cannot write %1: %2")
-                     .arg(path_, QString::fromLocal8Bit(std::strerror(errno))));
+        Log::err(QStringLiteral("UserDefaults: cannot write %1: %2").arg(target, errnoText(errno)));
         return false;
     }
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     ::close(fd);
-    if (!ok || ::rename(tmp.constData(), target.constData()) != 0) {
+    if (!ok || ::rename(tmp.constData(), destination.constData()) != 0) {
         Log::err(QStringLiteral("UserDefaults: cannot write %1: %2")
-                     .arg(path_, QString::fromLocal8Bit(std::strerror(ok ? errno : savedErrno))));
+                     .arg(target, errnoText(ok ? errno : savedErrno)));
         ::unlink(tmp.constData());
         return false;
     }
@@ -201,6 +370,7 @@ bool UserDefaults::boolForKey(const QString& key) const {
     case QMetaType::Bool:
         return v->toBool();
     case QMetaType::LongLong:
+    case QMetaType::ULongLong:
     case QMetaType::Int:
     case QMetaType::Double:
         return v->toDouble() != 0.0;
@@ -220,6 +390,30 @@ double UserDefaults::doubleForKey(const QString& key) const {
     bool ok = false;
     const double d = v->toDouble(&ok);
     return ok ? d : 0.0;
+}
+
+std::optional<double> UserDefaults::numberForKey(const QString& key) const {
+    const auto v = object(key);
+    if (!v)
+        return std::nullopt;
+    switch (v->typeId()) {
+    case QMetaType::Int:
+    case QMetaType::UInt:
+    case QMetaType::LongLong:
+    case QMetaType::ULongLong:
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return v->toDouble();
+    case QMetaType::QString: {
+        bool ok = false;
+        const double d = v->toString().trimmed().toDouble(&ok);
+        if (ok && std::isfinite(d))
+            return d;
+        return std::nullopt;
+    }
+    default:
+        return std::nullopt;
+    }
 }
 
 qint64 UserDefaults::integerForKey(const QString& key) const {
@@ -271,12 +465,14 @@ QStringList UserDefaults::keys() const {
 
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     values_[key] = value;
+    stored_[key] = compact(toJson(value));
     const bool ok = persist();
     emit changed(key);
     return ok;
 }
 
 bool UserDefaults::remove(const QString& key) {
+    stored_.erase(key);
     if (values_.erase(key) == 0)
         return true;
     const bool ok = persist();

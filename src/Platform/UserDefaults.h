@@ -11,11 +11,18 @@ namespace dabswell {
 
 // Typed key-value settings kept in one JSON file. Values are QVariants of bool, double,
 // qint64, QString, QByteArray (data), QVariantList (array) or QVariantMap (dictionary).
-// Every write reaches the file before the call returns, atomically (temp file, fsync, rename).
-// A file that is not valid JSON is moved aside and the store starts empty.
+// Every write reaches the file before the call returns, atomically (a temporary file of its own
+// beside it, fsync, rename); a symlinked file is written through to its target. Values this
+// process never set are written back exactly as they were read.
+// A file that is not valid JSON, nests too deep, is too large or cannot be read is moved aside
+// and the store starts empty; when it cannot be moved, the store runs in memory and never
+// writes, so the file is left as it is.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:
+    // A defaults file larger than this is not read (kept aside like an unreadable one).
+    static constexpr qint64 kMaxFileBytes = qint64(8) * 1024 * 1024;
+
     // An empty path keeps the values in memory only.
     explicit UserDefaults(QString filePath, QObject* parent = nullptr);
 
@@ -24,6 +31,8 @@ public:
     static QString standardPath();
 
     QString filePath() const { return path_; }
+    // False when the file could not be read and could not be moved aside: nothing is written.
+    bool writesToFile() const { return !path_.isEmpty() && !readOnly_; }
 
     std::optional<QVariant> object(const QString& key) const;
     // A missing key reads false; numbers are true when non-zero; strings "YES"/"true"/"1".
@@ -31,6 +40,8 @@ public:
     // A missing or non-numeric value reads 0.
     double doubleForKey(const QString& key) const;
     qint64 integerForKey(const QString& key) const;
+    // A number, or a text that reads as a finite number; absent for anything else.
+    std::optional<double> numberForKey(const QString& key) const;
     std::optional<QString> stringForKey(const QString& key) const;
     std::optional<QByteArray> dataForKey(const QString& key) const;
     std::optional<QVariantList> arrayForKey(const QString& key) const;
@@ -46,10 +57,14 @@ signals:
 
 private:
     void load();
+    void setAside(const QString& target, const char* kind, const QString& reason);
     bool persist() const;
 
     QString path_;
+    bool readOnly_ = false;
     std::map<QString, QVariant> values_;
+    // Each value's compact JSON text as read or last set; this is what the file is written from.
+    std::map<QString, std::string> stored_;
 };
 
 } // namespace dabswell

@@ -78,7 +78,8 @@ void MainWindowView::select(NavigationSection section) {
     selected_ = section;
     rows_[selected_]->setSelected(true);
     QWidget* next = makeDetail(section);
-    detailLayout_->replaceWidget(detail_, next);
+    // The layout hands back the item that held the old view; it is ours to delete.
+    delete detailLayout_->replaceWidget(detail_, next);
     delete detail_;
     detail_ = next;
     emit selectedSectionChanged();

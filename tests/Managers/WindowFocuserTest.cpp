@@ -260,7 +260,7 @@ void WindowFocuserTest::byTitleUnmatchedLogsTitlesAndUsesScript() {
                      kFocus + "  | [pid 10] Alpha", kFocus + "  | [pid 11] Beta",
                      kFocus + "AppleScript: no window matched 'Gamma' — dumping ALL Editor windows "
                               "AppleScript can see…",
-                     kFocus + "All visible Editor windows:\n  | Alpha\n  | \n"}));
+                     kFocus + "All visible Editor windows:", "  | Alpha", "  | ", ""}));
     QCOMPARE(f.desktop.callsMatching({"script"}),
              QStringList({"script focus [Editor] [Gamma]", "script names [Editor]"}));
 }

@@ -49,6 +49,11 @@ void AppSettingsTest::directWritesAreSeen() {
     QCOMPARE(s.palmRejectionMaxAxis(), 20.0);
     d.set(QStringLiteral("palmRejectionMaxAxis"), QVariant::fromValue<qint64>(0));
     QCOMPARE(s.palmRejectionMaxAxis(), 0.0); // a stored zero is a value, not an absent key
+    // Not a number: its default, never 0, which would reject every tap as a palm.
+    d.set(QStringLiteral("palmRejectionMaxAxis"), QStringLiteral("wide"));
+    QCOMPARE(s.palmRejectionMaxAxis(), 14.0);
+    d.set(QStringLiteral("palmRejectionMaxAxis"), QStringLiteral("12"));
+    QCOMPARE(s.palmRejectionMaxAxis(), 12.0);
     d.set(QStringLiteral("tapEnabled"), false);
     QCOMPARE(s.tapEnabled(), false);
     d.remove(QStringLiteral("tapEnabled"));

@@ -82,6 +82,7 @@ private slots:
     void uniqueNames();
     void refusedFiles_data();
     void refusedFiles();
+    void aBoundedFileStillImports();
     void acceptedFiles_data();
     void acceptedFiles();
     void importInPlaceKeepsTheProfile();
@@ -216,6 +217,20 @@ void ProfileExportTest::refusedFiles_data() {
     QTest::newRow("a binding without a name")
         << file(tag, "1", R"([{"id":"2B3C4D5E-6F70-4182-93A4-B5C6D7E8F901","action":"none"}])")
         << unreadable;
+    // Bounds: larger than a profile file can be, or nested deeper than any real one.
+    const QByteArray hugeName = "\"" + QByteArray(ProfileExport::kMaxFileBytes, 'n') + "\"";
+    QTest::newRow("over the size bound")
+        << QByteArray(file(tag, "1", "[]")).replace("\"Work\"", hugeName) << unreadable;
+    QTest::newRow("just under the size bound, not a profile")
+        << QByteArray(ProfileExport::kMaxFileBytes - 2, ' ').prepend('[').append(']') << unreadable;
+    QTest::newRow("40,000 levels of brackets")
+        << QByteArray(40000, '[') + QByteArray(40000, ']') << unreadable;
+    QTest::newRow("nested deep inside a binding")
+        << file(tag, "1",
+                R"([{"id":"2B3C4D5E-6F70-4182-93A4-B5C6D7E8F901","name":"n","action":"none",)"
+                R"("extra":)" +
+                    QByteArray(70, '[') + QByteArray(70, ']') + "}]")
+        << unreadable;
 }
 
 void ProfileExportTest::refusedFiles() {
@@ -234,6 +249,19 @@ void ProfileExportTest::refusedFiles() {
     QCOMPARE(spy.count(), 0);
     QCOMPARE(f.store->profiles(), profiles);
     QCOMPARE(f.store->activeProfileId(), active);
+}
+
+void ProfileExportTest::aBoundedFileStillImports() {
+    // Sixty bindings with long names: far more than anyone records, well within the bound.
+    std::vector<TapPositionMapping> bindings;
+    for (int i = 0; i < 60; ++i)
+        bindings.push_back(binding(QString(200, QLatin1Char('b')), {{0.5, 0.5}}));
+    auto f = StoreFixture::with(bindings);
+    const auto bytes = f->store->exportActiveProfileData();
+    QVERIFY(bytes && bytes->size() < ProfileExport::kMaxFileBytes);
+    const auto result = f->store->importProfile(*bytes, true);
+    QVERIFY(result.ok());
+    QCOMPARE(f->store->activeProfile()->bindings.size(), std::size_t(60));
 }
 
 void ProfileExportTest::acceptedFiles_data() {

@@ -70,6 +70,9 @@ private slots:
     void activeIdFallsBackToFirstWithoutRewriting_data();
     void activeIdFallsBackToFirstWithoutRewriting();
     void unreadableStoredProfilesAreKept();
+    void storedProfilesAreBounded_data();
+    void storedProfilesAreBounded();
+    void aListTooLargeToReadBackIsNotStored();
     void everyChangeIsPublishedThenWritten();
     void profileOperationsStoreTheProfilesBeforeTheActiveId_data();
     void profileOperationsStoreTheProfilesBeforeTheActiveId();
@@ -253,6 +256,41 @@ void TapPositionMappingsTest::unreadableStoredProfilesAreKept() {
                             "not be read; kept them under \"tapProfiles.v1.unreadable\" and "
                             "started from the default layout")});
     QCOMPARE(names(store.activeProfile()->bindings), seedNames(10));
+}
+
+void TapPositionMappingsTest::storedProfilesAreBounded_data() {
+    QTest::addColumn<QByteArray>("stored");
+    const QByteArray profile =
+        R"({"id":"8C1F2E6A-4B7D-4E2A-9C3B-1D2E3F4A5B6C","name":"NAME","bindings":[]})";
+    QTest::newRow("over the size bound")
+        << "[" +
+               QByteArray(profile).replace("NAME",
+                                           QByteArray(TapModelCoding::kMaxStoredBytes, 'n')) +
+               "]";
+    QTest::newRow("40,000 levels of brackets") << QByteArray(40000, '[') + QByteArray(40000, ']');
+}
+
+// Stored profiles beyond the bounds count as unreadable: kept aside, never read in full.
+void TapPositionMappingsTest::storedProfilesAreBounded() {
+    QFETCH(QByteArray, stored);
+    UserDefaults d{QString()};
+    d.set(kProfiles, stored);
+    test::VirtualClock clock;
+    test::LogCapture log;
+    TapPositionMappings store(10, d, clock);
+    QCOMPARE(d.dataForKey(kUnreadable), std::optional<QByteArray>(stored));
+    QCOMPARE(names(store.activeProfile()->bindings), seedNames(10));
+}
+
+void TapPositionMappingsTest::aListTooLargeToReadBackIsNotStored() {
+    StoreFixture f(1);
+    const auto before = f.defaults.dataForKey(kProfiles);
+    test::LogCapture log;
+    f.store->renameProfile(f.store->activeProfileId(),
+                           QString(TapModelCoding::kMaxStoredBytes, QLatin1Char('n')));
+    QCOMPARE(f.defaults.dataForKey(kProfiles), before);
+    QCOMPARE(log.out().size(), 1);
+    QVERIFY(log.out().first().startsWith("TapPositionMappings: the profiles take "));
 }
 
 void TapPositionMappingsTest::everyChangeIsPublishedThenWritten() {

@@ -3,11 +3,35 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <nlohmann/json.hpp>
+
+#include <unistd.h>
 
 using namespace dabswell;
+
+namespace {
+
+void writeFile(const QString& path, const QByteArray& bytes) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList entries(const QString& dir, const QString& pattern) {
+    return QDir(dir).entryList({pattern}, QDir::AllEntries | QDir::Hidden | QDir::System |
+                                              QDir::NoDotAndDotDot);
+}
+
+} // namespace
 
 class UserDefaultsTest : public QObject {
     Q_OBJECT
@@ -19,6 +43,15 @@ private slots:
     void corruptFileIsMovedAsideAndStartsEmpty();
     void changeIsAnnounced();
     void standardPathFollowsXdgConfigHome();
+    void unreadableInputIsMovedAsideNeverReplaced_data();
+    void unreadableInputIsMovedAsideNeverReplaced();
+    void aFileOverTheSizeBoundIsNotRead();
+    void twoCorruptFilesInOneSecondAreBothKept();
+    void nestedValuesAreWrittenInLinearSpace();
+    void symlinkedFileIsWrittenThroughToItsTarget();
+    void valuesItDoesNotOwnAreKeptExactly();
+    void numbers_data();
+    void numbers();
 };
 
 void UserDefaultsTest::typedValuesRoundTripThroughTheFile_data() {
@@ -67,7 +100,7 @@ void UserDefaultsTest::everyWriteReachesTheFileAtOnce() {
     QCOMPARE(UserDefaults(path).doubleForKey(QStringLiteral("a")), 1.0);
     d.remove(QStringLiteral("a"));
     QVERIFY(!UserDefaults(path).object(QStringLiteral("a")));
-    QVERIFY(!QFile::exists(path + QStringLiteral(".tmp")));
+    QVERIFY(entries(dir.filePath(QStringLiteral("sub")), QStringLiteral("d.json.tmp*")).isEmpty());
 }
 
 void UserDefaultsTest::corruptFileIsMovedAsideAndStartsEmpty() {
@@ -104,6 +137,172 @@ void UserDefaultsTest::standardPathFollowsXdgConfigHome() {
     qunsetenv("XDG_CONFIG_HOME");
     QCOMPARE(UserDefaults::standardPath(), QDir::homePath() + "/.config/Dabswell/defaults.json");
     qputenv("XDG_CONFIG_HOME", old);
+}
+
+void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced_data() {
+    QTest::addColumn<QByteArray>("content"); // null: a folder in place of the file
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("reason");
+    QTest::newRow("a folder in its place") << QByteArray() << "unreadable"
+                                           << "cannot be read";
+    QTest::newRow("40,000 levels of brackets")
+        << QByteArray(40000, '[') + QByteArray(40000, ']') << "corrupt"
+        << "nests deeper than 64";
+    QTest::newRow("deep inside a member")
+        << "{\"a\": " + QByteArray(65, '{') + QByteArray(65, '}') + "}"
+        << "corrupt"
+        << "nests deeper than 64";
+    QTest::newRow("not an object") << QByteArray("[1, 2]") << "corrupt"
+                                   << "is not valid JSON";
+}
+
+void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced() {
+    QFETCH(QByteArray, content);
+    QFETCH(QString, kind);
+    QFETCH(QString, reason);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    if (content.isNull()) {
+        QVERIFY(QDir().mkpath(path));
+        writeFile(path + QStringLiteral("/inside"), "kept");
+    } else {
+        writeFile(path, content);
+    }
+    test::LogCapture log;
+    UserDefaults d(path);
+    QVERIFY(d.keys().isEmpty());
+    QVERIFY(d.writesToFile());
+    const QStringList aside = entries(dir.path(), QStringLiteral("d.json.") + kind + "-*");
+    QCOMPARE(aside.size(), 1);
+    QCOMPARE(log.err().size(), 1);
+    QVERIFY2(log.err().first().contains(reason), qPrintable(log.err().first()));
+    QVERIFY(log.err().first().contains(dir.filePath(aside.first())));
+    const QString kept = dir.filePath(aside.first());
+    if (content.isNull())
+        QCOMPARE(readFile(kept + QStringLiteral("/inside")), QByteArray("kept"));
+    else
+        QCOMPARE(readFile(kept), content);
+    QVERIFY(d.set(QStringLiteral("tapEnabled"), false));
+    QCOMPARE(UserDefaults(path).boolForKey(QStringLiteral("tapEnabled")), false);
+}
+
+void UserDefaultsTest::aFileOverTheSizeBoundIsNotRead() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write("{\"tapEnabled\": false,\n\"pad\": \"");
+    QVERIFY(f.resize(UserDefaults::kMaxFileBytes + 1)); // sparse: nothing to write
+    f.close();
+    test::LogCapture log;
+    UserDefaults d(path);
+    QVERIFY(d.keys().isEmpty());
+    QCOMPARE(entries(dir.path(), QStringLiteral("d.json.unreadable-*")).size(), 1);
+    QVERIFY(log.err().first().contains(QStringLiteral("larger than 8388608 bytes")));
+}
+
+void UserDefaultsTest::twoCorruptFilesInOneSecondAreBothKept() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    for (const QByteArray& bytes : {QByteArray("first{"), QByteArray("second{")}) {
+        writeFile(path, bytes);
+        test::LogCapture log;
+        UserDefaults d(path);
+        QVERIFY(d.writesToFile());
+    }
+    QStringList aside = entries(dir.path(), QStringLiteral("d.json.corrupt-*"));
+    QCOMPARE(aside.size(), 2); // within one second the second name gets a number
+    QStringList contents;
+    for (const QString& name : aside)
+        contents << QString::fromLatin1(readFile(dir.filePath(name)));
+    contents.sort();
+    QCOMPARE(contents, (QStringList{"first{", "second{"}));
+}
+
+void UserDefaultsTest::nestedValuesAreWrittenInLinearSpace() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    constexpr int kDepth = 60;
+    QVariant nested = QVariantList{QVariant(1.0)};
+    for (int i = 1; i < kDepth; ++i)
+        nested = QVariantList{nested};
+    {
+        UserDefaults d(path);
+        QVERIFY(d.set(QStringLiteral("nested"), nested));
+    }
+    // Indenting every level would write thousands of spaces for these sixty levels.
+    QVERIFY2(QFileInfo(path).size() < 4 * kDepth + 64,
+             qPrintable(QString::number(QFileInfo(path).size())));
+    QCOMPARE(UserDefaults(path).object(QStringLiteral("nested")), std::optional<QVariant>(nested));
+}
+
+void UserDefaultsTest::symlinkedFileIsWrittenThroughToItsTarget() {
+    QTemporaryDir dir;
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("dotfiles"))));
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("config"))));
+    const QString target = dir.filePath(QStringLiteral("dotfiles/defaults.json"));
+    const QString link = dir.filePath(QStringLiteral("config/defaults.json"));
+    writeFile(target, "{\"tapEnabled\": true}");
+    QCOMPARE(::symlink("../dotfiles/defaults.json", QFile::encodeName(link).constData()), 0);
+    {
+        UserDefaults d(link);
+        QCOMPARE(d.boolForKey(QStringLiteral("tapEnabled")), true);
+        QVERIFY(d.set(QStringLiteral("tapEnabled"), false));
+    }
+    QVERIFY(QFileInfo(link).isSymLink());
+    QCOMPARE(UserDefaults(target).boolForKey(QStringLiteral("tapEnabled")), false);
+    QCOMPARE(entries(dir.filePath(QStringLiteral("config")), QStringLiteral("*")),
+             QStringList{QStringLiteral("defaults.json")});
+    QCOMPARE(entries(dir.filePath(QStringLiteral("dotfiles")), QStringLiteral("*")),
+             QStringList{QStringLiteral("defaults.json")}); // no temporary file left behind
+}
+
+void UserDefaultsTest::valuesItDoesNotOwnAreKeptExactly() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    const QByteArray original = R"({"big": 18446744073709551615, "nothing": null,
+        "notData": {"$data": "not base64!"}, "mixed": {"b": [1, 2.5, "x", null], "a": true},
+        "negative": -9223372036854775808, "fraction": 0.1})";
+    writeFile(path, original);
+    {
+        UserDefaults d(path);
+        QVERIFY(!d.dataForKey(QStringLiteral("notData")));
+        QCOMPARE(d.dictionaryForKey(QStringLiteral("notData"))->value(QStringLiteral("$data")),
+                 QVariant(QStringLiteral("not base64!")));
+        QVERIFY(d.set(QStringLiteral("tapEnabled"), false));
+    }
+    using Json = nlohmann::ordered_json;
+    Json expected = Json::parse(original.toStdString());
+    expected["tapEnabled"] = false;
+    const Json written = Json::parse(readFile(path).toStdString());
+    for (auto it = expected.begin(); it != expected.end(); ++it)
+        QVERIFY2(written.contains(it.key()) && written[it.key()] == it.value(), it.key().c_str());
+    QCOMPARE(written.size(), expected.size());
+    QCOMPARE(written["big"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
+void UserDefaultsTest::numbers_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<std::optional<double>>("number");
+    QTest::newRow("double") << QVariant(9.5) << std::optional<double>(9.5);
+    QTest::newRow("integer") << QVariant::fromValue<qint64>(3) << std::optional<double>(3.0);
+    QTest::newRow("zero") << QVariant(0.0) << std::optional<double>(0.0);
+    QTest::newRow("numeric text") << QVariant(QStringLiteral("12.5"))
+                                  << std::optional<double>(12.5);
+    QTest::newRow("other text") << QVariant(QStringLiteral("wide")) << std::optional<double>();
+    QTest::newRow("empty text") << QVariant(QString()) << std::optional<double>();
+    QTest::newRow("text nan") << QVariant(QStringLiteral("nan")) << std::optional<double>();
+    QTest::newRow("boolean") << QVariant(true) << std::optional<double>();
+    QTest::newRow("data") << QVariant(QByteArray("1")) << std::optional<double>();
+    QTest::newRow("array") << QVariant(QVariantList{1.0}) << std::optional<double>();
+}
+
+void UserDefaultsTest::numbers() {
+    QFETCH(QVariant, stored);
+    QFETCH(std::optional<double>, number);
+    UserDefaults d{QString()};
+    d.set(QStringLiteral("n"), stored);
+    QCOMPARE(d.numberForKey(QStringLiteral("n")), number);
 }
 
 QTEST_GUILESS_MAIN(UserDefaultsTest)

@@ -1,5 +1,6 @@
 #include "Platform/X11/X11AppleScript.h"
 
+#include "Platform/Log.h"
 #include "Platform/X11/RunningProcesses.h"
 
 #include <set>
@@ -107,7 +108,7 @@ AppleScriptResult X11AppleScript::windowNames(const WindowNamesCommand& c) {
         return noProcess(c.processName);
     QString out;
     for (const XWindowInfo& w : *windows)
-        out += QStringLiteral("  | ") + w.title + QLatin1Char('\n');
+        out += QStringLiteral("  | ") + Log::escaped(w.title) + QLatin1Char('\n');
     return {out, std::nullopt};
 }
 

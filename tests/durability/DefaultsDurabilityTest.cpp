@@ -1,0 +1,183 @@
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QRandomGenerator>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kTool = QStringLiteral(DABSWELL_DEFAULTS_TOOL);
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A complete version of the file: a JSON object (an absent file counts, nothing was written yet).
+bool isWhole(const QString& path, QString* why) {
+    if (!QFile::exists(path))
+        return true;
+    const QByteArray bytes = readFile(path);
+    const auto json =
+        nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size(), nullptr, false);
+    if (json.is_object())
+        return true;
+    *why =
+        QStringLiteral("%1 bytes: %2").arg(bytes.size()).arg(QString::fromLatin1(bytes.left(80)));
+    return false;
+}
+
+std::unique_ptr<QProcess> startWriter(const QString& path, const QString& name) {
+    auto p = std::make_unique<QProcess>();
+    p->start(kTool, {QStringLiteral("write"), path, name});
+    if (!p->waitForStarted() || !p->waitForReadyRead(5000))
+        return nullptr;
+    return p;
+}
+
+void killNow(QProcess& p) {
+    ::kill(static_cast<pid_t>(p.processId()), SIGKILL);
+    p.waitForFinished();
+}
+
+int randomMs(int from, int to) {
+    return from + int(QRandomGenerator::global()->bounded(to - from));
+}
+
+// Runs the probe as a user who is not the owner of the test's files: when the test runs as
+// root, as nobody (uid 65534) through setpriv, since root reads every file whatever its mode.
+QString probe(const QString& path, QString* err) {
+    QProcess p;
+    if (::getuid() == 0)
+        p.start(QStringLiteral("setpriv"),
+                {"--reuid=65534", "--regid=65534", "--clear-groups", kTool, "probe", path});
+    else
+        p.start(kTool, {QStringLiteral("probe"), path});
+    p.waitForFinished(10000);
+    *err = QString::fromLocal8Bit(p.readAllStandardError()).trimmed();
+    return QString::fromLatin1(p.readAllStandardOutput()).trimmed();
+}
+
+} // namespace
+
+class DefaultsDurabilityTest : public QObject {
+    Q_OBJECT
+private slots:
+    void aWriterKilledAtAnyMomentLeavesAWholeFile();
+    void twoWritersAtOnceNeitherTearNorFail();
+    void unreadableFileIsKeptAsideWhereTheFolderAllows();
+    void unreadableFileInAFolderThatCannotChangeIsLeftAlone();
+};
+
+void DefaultsDurabilityTest::aWriterKilledAtAnyMomentLeavesAWholeFile() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    for (int round = 0; round < 40; ++round) {
+        auto writer = startWriter(path, QStringLiteral("a"));
+        QVERIFY(writer);
+        QThread::msleep(static_cast<unsigned long>(randomMs(1, 25)));
+        killNow(*writer);
+        QString why;
+        QVERIFY2(isWhole(path, &why),
+                 qPrintable(QStringLiteral("round %1: %2").arg(round).arg(why)));
+    }
+    QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+}
+
+void DefaultsDurabilityTest::twoWritersAtOnceNeitherTearNorFail() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    int samples = 0;
+    for (int round = 0; round < 12; ++round) {
+        auto first = startWriter(path, QStringLiteral("a"));
+        auto second = startWriter(path, QStringLiteral("b"));
+        QVERIFY(first && second);
+        // Every version a reader sees while both write is whole.
+        const qint64 until = randomMs(20, 60);
+        QElapsedTimer timer;
+        timer.start();
+        while (timer.elapsed() < until) {
+            QString why;
+            QVERIFY2(isWhole(path, &why), qPrintable(why));
+            ++samples;
+        }
+        killNow(*first);
+        QThread::msleep(static_cast<unsigned long>(randomMs(0, 10)));
+        killNow(*second);
+        QString why;
+        QVERIFY2(isWhole(path, &why), qPrintable(why));
+        // Each writer has its own temporary file, so no write of either one failed.
+        QCOMPARE(QString::fromLocal8Bit(first->readAllStandardError()), QString());
+        QCOMPARE(QString::fromLocal8Bit(second->readAllStandardError()), QString());
+    }
+    QVERIFY(samples > 0);
+}
+
+// A file the user cannot read (left root-owned by one sudo run): moved aside beside itself,
+// the store starts empty and writes a new file.
+void DefaultsDurabilityTest::unreadableFileIsKeptAsideWhereTheFolderAllows() {
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/defaults.json");
+    const QByteArray content = R"({"tapProfiles.v1": {"$data": "W10="}})";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0);
+    if (::getuid() == 0)
+        QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
+    QString err;
+    QCOMPARE(probe(path, &err), QStringLiteral("writes=1 set=1"));
+    QVERIFY2(err.contains(QStringLiteral("cannot be read (Permission denied); moved it to ")),
+             qPrintable(err));
+    const QStringList aside =
+        QDir(folder).entryList({QStringLiteral("defaults.json.unreadable-*")});
+    QCOMPARE(aside.size(), 1);
+    ::chmod(QFile::encodeName(QDir(folder).filePath(aside.first())).constData(), 0600);
+    QCOMPARE(readFile(QDir(folder).filePath(aside.first())), content);
+}
+
+// When it cannot even be moved, nothing is written at all: the file stays exactly as it was.
+void DefaultsDurabilityTest::unreadableFileInAFolderThatCannotChangeIsLeftAlone() {
+    QTemporaryDir dir;
+    ::chmod(QFile::encodeName(dir.path()).constData(), 0755);
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString path = folder + QStringLiteral("/defaults.json");
+    const QByteArray content = R"({"tapProfiles.v1": {"$data": "W10="}})";
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(content);
+    }
+    ::chmod(QFile::encodeName(path).constData(), 0);
+    if (::getuid() != 0)
+        ::chmod(QFile::encodeName(folder).constData(), 0555); // as root: root's 0755 folder
+    QString err;
+    QCOMPARE(probe(path, &err), QStringLiteral("writes=0 set=0"));
+    QVERIFY2(err.contains(path) && err.contains(QStringLiteral("cannot be moved aside")) &&
+                 err.contains(QStringLiteral("writing nothing")),
+             qPrintable(err));
+    QCOMPARE(err.count(QLatin1Char('\n')), 0); // one line
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    ::chmod(QFile::encodeName(path).constData(), 0600);
+    QCOMPARE(readFile(path), content);
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{"defaults.json"});
+}
+
+QTEST_GUILESS_MAIN(DefaultsDurabilityTest)
+#include "DefaultsDurabilityTest.moc"
