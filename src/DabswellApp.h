@@ -7,6 +7,7 @@
 #include <memory>
 
 class QSystemTrayIcon;
+class QWidget;
 
 namespace dabswell {
 
@@ -31,6 +32,9 @@ public:
         AppCoordinator::Services coordinator;
         bool showsTrayIcon = true;
         PlatformServices* platform = nullptr; // what the screens act on; none in most tests
+        // Brings the settings window forward through the desktop (minimised, on another
+        // desktop); none: Qt's raise and activate only.
+        std::function<void(QWidget*)> bringForward;
     };
 
     explicit DabswellApp(Services services, QObject* parent = nullptr);
@@ -55,6 +59,7 @@ private:
     std::unique_ptr<SettingsWindow> window_;
     std::unique_ptr<MenuBarMenu> menu_;
     QSystemTrayIcon* tray_ = nullptr;
+    std::function<void(QWidget*)> bringForward_;
 };
 
 } // namespace dabswell

@@ -25,10 +25,8 @@ int main(int argc, char* argv[]) {
     auto assembly = AppAssembly::create();
     if (!assembly)
         return 1;
-    AppDelegate& delegate = assembly->delegate();
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
-        delegate.applicationShouldHandleReopen(AppDelegate::applicationHasVisibleWindows());
-    });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &assembly->delegate(),
+                     [&assembly] { assembly->reopen(); });
 
     assembly->launch();
     return QApplication::exec();
