@@ -11,7 +11,9 @@
 #include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/X11EventTap.h"
 #include "Platform/X11/X11WindowActivation.h"
+#include "Views/AppIcon.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <QWidget>
 #include <cstdlib>
@@ -32,6 +34,8 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     UserDefaults& defaults = UserDefaults::standard();
     const QString identifier = bundle.identifier().value_or(
         QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier));
+    // Every window (settings, walkthrough, alerts) carries the application icon.
+    QApplication::setWindowIcon(AppIcon::icon(identifier));
     const auto makePermissions = [&platform, &clock, &defaults, identifier, &bundle] {
         return std::make_unique<PermissionsManager>(platform.services(), clock, defaults,
                                                     identifier, bundle.bundlePath());
