@@ -10,10 +10,12 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/X11EventTap.h"
+#include "Platform/X11/X11WindowActivation.h"
 #include "Views/AppIcon.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QWidget>
 #include <cstdlib>
 
 namespace dabswell {
@@ -57,6 +59,17 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     hooks.exitProcess =
         options.exitProcess ? options.exitProcess : [](int status) { std::exit(status); };
     hooks.makePermissionsManager = makePermissions;
+    self->activation_ = std::make_unique<x11::X11WindowActivation>(platform.connection());
+    x11::X11WindowActivation* activation = self->activation_.get();
+    const auto bringForward = [activation](QWidget* w) {
+        if (w && w->internalWinId())
+            activation->bringForward(static_cast<x11::WindowId>(w->internalWinId()));
+    };
+    hooks.bringForward = bringForward;
+    hooks.isOnScreen = [activation](QWidget* w) {
+        return w->internalWinId() &&
+               activation->isOnScreen(static_cast<x11::WindowId>(w->internalWinId()));
+    };
 
     self->executor_ =
         std::make_unique<ActionExecutor>(platform.services(), clock, bundle.identifier());
@@ -66,6 +79,7 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     services.bundle = &bundle;
     services.platform = &platform.services();
     services.makePermissionsManager = makePermissions;
+    services.bringForward = bringForward;
     ActionExecutor* executor = self->executor_.get();
     services.coordinator.execute = [executor](TapAction action, std::optional<QString> appName,
                                               std::optional<QString> windowTitle,
@@ -87,12 +101,21 @@ AppAssembly::~AppAssembly() {
     app_.reset();
     eventTaps_.reset();
     executor_.reset();
+    activation_.reset();
 }
 
 void AppAssembly::launch() {
     delegate_->applicationWillFinishLaunching();
     app_->showMainWindow();
     delegate_->applicationDidFinishLaunching();
+}
+
+void AppAssembly::reopen() {
+    const QList<QWidget*> shown = delegate_->visibleWindows();
+    delegate_->applicationShouldHandleReopen(!shown.isEmpty());
+    for (QWidget* w : shown)
+        if (w->internalWinId())
+            activation_->bringForward(static_cast<x11::WindowId>(w->internalWinId()));
 }
 
 } // namespace dabswell

@@ -11,7 +11,8 @@ class DabswellApp;
 class X11EventTapSource;
 namespace x11 {
 class LinuxPlatform;
-}
+class X11WindowActivation;
+} // namespace x11
 
 // The running program on the X11 platform: the platform services, the shared action executor,
 // the click source, the application object and its delegate, wired together as at launch.
@@ -35,11 +36,15 @@ public:
 
     // Finishes launching: the delegate's two steps around showing the settings window.
     void launch();
+    // Dabswell launched again while it runs: the delegate's reopen rule, and, as a desktop
+    // activates a running application, its windows on screen come to the front.
+    void reopen();
 
 private:
     AppAssembly() = default;
 
     std::unique_ptr<x11::LinuxPlatform> platform_;
+    std::unique_ptr<x11::X11WindowActivation> activation_;
     std::unique_ptr<ActionExecutor> executor_;
     std::unique_ptr<X11EventTapSource> eventTaps_;
     std::unique_ptr<DabswellApp> app_;

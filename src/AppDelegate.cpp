@@ -87,6 +87,8 @@ void AppDelegate::showOnboarding() {
     window->show();
     window->raise();
     window->activateWindow();
+    if (hooks_.bringForward)
+        hooks_.bringForward(window.get());
     onboardingWindow_ = std::move(window);
 }
 
@@ -112,12 +114,21 @@ void AppDelegate::completeOnboarding() {
     });
 }
 
-bool AppDelegate::applicationHasVisibleWindows() {
-    for (QWidget* w : QApplication::topLevelWidgets())
-        if (w->isWindow() && w->isVisible() && !(w->windowType() == Qt::Popup) &&
-            !(w->windowType() == Qt::ToolTip))
-            return true;
-    return false;
+QList<QWidget*> AppDelegate::visibleWindows() const {
+    QList<QWidget*> out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isWindow() || !w->isVisible() || w->isMinimized() || w->windowType() == Qt::Popup ||
+            w->windowType() == Qt::ToolTip)
+            continue;
+        if (hooks_.isOnScreen && !hooks_.isOnScreen(w))
+            continue;
+        out.push_back(w);
+    }
+    return out;
+}
+
+bool AppDelegate::applicationHasVisibleWindows() const {
+    return !visibleWindows().isEmpty();
 }
 
 bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
@@ -128,6 +139,9 @@ bool AppDelegate::applicationShouldHandleReopen(bool hasVisibleWindows) {
             w->show();
             w->raise();
             w->activateWindow();
+            // A minimised window stays minimised through show(); the desktop brings it back.
+            if (hooks_.bringForward)
+                hooks_.bringForward(w);
             break;
         }
     }

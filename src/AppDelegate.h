@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
@@ -33,6 +34,12 @@ public:
             runWarningAlert;
         std::function<void(int status)> exitProcess;
         std::function<std::unique_ptr<PermissionsManager>()> makePermissionsManager;
+        // Brings a window forward through the desktop: out of the minimised state, onto its
+        // desktop, active. None: Qt's raise and activate only.
+        std::function<void(QWidget*)> bringForward;
+        // Whether a shown window can be seen: not minimised, on the desktop shown now.
+        // None: shown and not minimised.
+        std::function<bool(QWidget*)> isOnScreen;
     };
 
     static constexpr const char* kMainWindowIdentifier = "main-window";
@@ -44,8 +51,11 @@ public:
     void applicationDidFinishLaunching();
     // Always true; brings "main-window" forward when no window is visible.
     bool applicationShouldHandleReopen(bool hasVisibleWindows);
-    // Whether any of the application's windows is on screen.
-    static bool applicationHasVisibleWindows();
+    // Whether any of the application's windows is on screen; a minimised one, or one on
+    // another desktop, is not.
+    bool applicationHasVisibleWindows() const;
+    // The application's windows that are on screen, front first as Qt lists them.
+    QList<QWidget*> visibleWindows() const;
 
     static bool isRefusedInstallLocation(const QString& path);
 

@@ -17,7 +17,8 @@
 
 namespace dabswell {
 
-DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
+DabswellApp::DabswellApp(Services services, QObject* parent)
+    : QObject(parent), bringForward_(std::move(services.bringForward)) {
     Log::makeUnbuffered();
     updaterController_ =
         UpdaterController::makeIfEligible(services.bundle ? *services.bundle : Bundle::main());
@@ -85,6 +86,9 @@ void DabswellApp::showMainWindow() {
     window_->show();
     window_->raise();
     window_->activateWindow();
+    // show() leaves a minimised window minimised, and raising does not change desktops.
+    if (bringForward_)
+        bringForward_(window_.get());
 }
 
 } // namespace dabswell

@@ -8,6 +8,7 @@
 #include <memory>
 
 class QSystemTrayIcon;
+class QWidget;
 
 namespace dabswell {
 
@@ -35,6 +36,9 @@ public:
         AppCoordinator::Services coordinator;
         bool showsTrayIcon = true;
         PlatformServices* platform = nullptr; // what the screens act on; none in most tests
+        // Brings the settings window forward through the desktop (minimised, on another
+        // desktop); none: Qt's raise and activate only.
+        std::function<void(QWidget*)> bringForward;
     };
 
     explicit DabswellApp(Services services, QObject* parent = nullptr);
@@ -62,6 +66,7 @@ private:
     std::unique_ptr<SettingsWindow> window_;
     std::unique_ptr<MenuBarMenu> menu_;
     QSystemTrayIcon* tray_ = nullptr;
+    std::function<void(QWidget*)> bringForward_;
     std::unique_ptr<x11::SystemTrayColors> trayColors_;
     QString traySymbolicName_;
 };

@@ -10,9 +10,11 @@
 namespace dabswell {
 
 namespace {
-// Ampersands in a profile name are literal text, not mnemonics.
+// A profile name as menu text: ampersands are literal, not mnemonics, and a tab (which Qt
+// takes as the start of the shortcut column) shows as a blank.
 QString literal(QString text) {
-    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"))
+        .replace(QLatin1Char('\t'), QLatin1Char(' '));
 }
 
 QKeySequence profileHotkey(qsizetype index) {

@@ -1,14 +1,36 @@
 #include "AppAssembly.h"
 #include "AppDelegate.h"
+#include "CommandLine.h"
+#include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/X11/XConnection.h"
+#include "QuitOnSignals.h"
 #include "SingleInstance.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 
 using namespace dabswell;
 
 int main(int argc, char* argv[]) {
     Log::makeUnbuffered();
+    {
+        // The command line and the display, before Qt's GUI connects and aborts without one.
+        const QCoreApplication early(argc, argv);
+        QCoreApplication::setApplicationName(QStringLiteral("Dabswell"));
+        if (const auto status =
+                CommandLine::handle(QCoreApplication::arguments(), Bundle::main().version()))
+            return *status;
+        const auto missing =
+            missingX11Session(qEnvironmentVariable("DISPLAY"),
+                              qEnvironmentVariable("WAYLAND_DISPLAY"), [](const QString& display) {
+                                  return x11::XConnection::open(display.toLocal8Bit()) != nullptr;
+                              });
+        if (missing) {
+            Log::err(*missing);
+            return 1;
+        }
+    }
     // The desktop actions are X11's; the window must be an X11 client as well.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -30,11 +52,11 @@ int main(int argc, char* argv[]) {
     auto assembly = AppAssembly::create();
     if (!assembly)
         return 1;
-    AppDelegate& delegate = assembly->delegate();
-    QObject::connect(&instance, &SingleInstance::reopenRequested, &delegate, [&delegate] {
-        delegate.applicationShouldHandleReopen(AppDelegate::applicationHasVisibleWindows());
-    });
+    QObject::connect(&instance, &SingleInstance::reopenRequested, &assembly->delegate(),
+                     [&assembly] { assembly->reopen(); });
 
+    // A TERM from the session or Ctrl+C in a terminal quits as the menu's Quit does.
+    const QuitOnSignals quitOnSignals([] { QApplication::quit(); });
     assembly->launch();
     return QApplication::exec();
 }

@@ -4,7 +4,12 @@
 #include "Platform/Log.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <algorithm>
+#include <cerrno>
 #include <dlfcn.h>
+#include <unistd.h>
 
 namespace dabswell {
 
@@ -50,7 +55,57 @@ void MultitouchLibrary::load() {
     registerContactFrameCallback = registerCallback;
     deviceStart = start;
     deviceStop = stop;
+    deviceHasTouchpad =
+        reinterpret_cast<DeviceHasTouchpadFunction>(::dlsym(handle, "MTDeviceHasTouchpad"));
     Log::out(QStringLiteral("MultitouchManager: framework symbols loaded successfully"));
+}
+
+namespace {
+QByteArray readSmall(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.read(64 * 1024) : QByteArray();
+}
+
+// "KEY=value" lines of a uevent file, or "E:KEY=value" lines of udev's database.
+QByteArray property(const QByteArray& text, const QByteArray& key, const QByteArray& prefix) {
+    for (const QByteArray& line : text.split('\n'))
+        if (line.startsWith(prefix + key + '='))
+            return line.mid(prefix.size() + key.size() + 1).trimmed();
+    return QByteArray();
+}
+} // namespace
+
+std::vector<MultitouchLibrary::TouchpadNode>
+MultitouchLibrary::systemTouchpads(const QString& root) {
+    std::vector<TouchpadNode> out;
+    const QDir rootDir(root);
+    const QDir classDir(rootDir.filePath(QStringLiteral("sys/class/input")));
+    QStringList names =
+        classDir.entryList({QStringLiteral("event*")}, QDir::AllEntries | QDir::System);
+    std::sort(names.begin(), names.end(), [](const QString& a, const QString& b) {
+        return a.mid(5).toInt() < b.mid(5).toInt();
+    });
+    for (const QString& name : names) {
+        const QByteArray uevent = readSmall(classDir.filePath(name + QStringLiteral("/uevent")));
+        const QByteArray devname = property(uevent, "DEVNAME", "");
+        if (devname.isEmpty())
+            continue;
+        bool touchpad = property(uevent, "ID_INPUT_TOUCHPAD", "") == "1";
+        if (!touchpad) {
+            const QString data = QStringLiteral("run/udev/data/c%1:%2")
+                                     .arg(QString::fromLatin1(property(uevent, "MAJOR", "")),
+                                          QString::fromLatin1(property(uevent, "MINOR", "")));
+            touchpad =
+                property(readSmall(rootDir.filePath(data)), "ID_INPUT_TOUCHPAD", "E:") == "1";
+        }
+        if (!touchpad)
+            continue;
+        const QString devnode = QStringLiteral("/dev/") + QString::fromLocal8Bit(devname);
+        const QByteArray local = rootDir.filePath(devnode.mid(1)).toLocal8Bit();
+        const int error = ::access(local.constData(), R_OK) == 0 ? 0 : errno;
+        out.push_back({devnode, error});
+    }
+    return out;
 }
 
 } // namespace dabswell

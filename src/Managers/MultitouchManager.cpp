@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QPointer>
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 
 namespace dabswell {
@@ -25,6 +26,8 @@ MultitouchManager::MultitouchManager(Clock* clock, MultitouchLibrary* library, Q
       library_(library ? *library : MultitouchLibrary::shared()) {}
 
 MultitouchManager::~MultitouchManager() {
+    if (recheckTimer_)
+        clock_.cancel(recheckTimer_);
     if (device_ && library_.deviceStop)
         library_.deviceStop(device_);
 }
@@ -32,15 +35,18 @@ MultitouchManager::~MultitouchManager() {
 void MultitouchManager::start() {
     if (device_)
         return; // one device per manager
+    startAttempted_ = true;
     library_.load();
     if (!library_.deviceCreateDefault || !library_.registerContactFrameCallback ||
         !library_.deviceStart) {
         Log::out(QStringLiteral("MultitouchManager: framework symbols not loaded"));
+        refreshTouchpadStatus();
         return;
     }
     MTDeviceRef device = library_.deviceCreateDefault();
     if (!device) {
         Log::out(QStringLiteral("MultitouchManager: no multitouch device available"));
+        refreshTouchpadStatus();
         return;
     }
     device_ = device;
@@ -48,6 +54,33 @@ void MultitouchManager::start() {
     library_.registerContactFrameCallback(device, &MultitouchManager::frameCallback);
     library_.deviceStart(device, 0);
     Log::out(QStringLiteral("MultitouchManager: started — listening for global trackpad touches"));
+    refreshTouchpadStatus();
+}
+
+void MultitouchManager::refreshTouchpadStatus() {
+    const bool readable =
+        device_ && (!library_.deviceHasTouchpad || library_.deviceHasTouchpad(device_) != 0);
+    TouchpadStatus status;
+    if (!readable) {
+        status.kind = TouchpadStatus::Kind::notFound;
+        for (const auto& node : library_.listTouchpads())
+            if (node.readError == EACCES || node.readError == EPERM) {
+                status = {TouchpadStatus::Kind::noPermission, node.devnode};
+                break;
+            }
+    }
+    // Looked for again while there is none; a working pad announces its loss itself.
+    if (!readable && !recheckTimer_)
+        recheckTimer_ =
+            clock_.scheduleRepeating(kTouchpadRecheckInterval, [this] { refreshTouchpadStatus(); });
+    else if (readable && recheckTimer_) {
+        clock_.cancel(recheckTimer_);
+        recheckTimer_ = 0;
+    }
+    if (status == touchpadStatus_)
+        return;
+    touchpadStatus_ = status;
+    emit touchpadStatusChanged();
 }
 
 // Library thread: copy the frame, hand it to the main thread, touch nothing else.
@@ -143,6 +176,9 @@ void MultitouchManager::processFingers(std::span<const MTFinger> fingers) {
 
     std::swap(liveTouches_, nextLiveTouches_);
     emit liveTouchesChanged();
+    // The library ends the fingers of a touchpad that went away with an empty frame.
+    if (fingers.empty() && startAttempted_)
+        refreshTouchpadStatus();
 }
 
 } // namespace dabswell

@@ -3,6 +3,7 @@
 #include "MultitouchSupport/MTContact.h"
 
 #include <QObject>
+#include <QString>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -37,7 +38,18 @@ public:
         friend bool operator==(const LiveTouch&, const LiveTouch&) = default;
     };
 
+    // Whether the library can read a touchpad now, and if not, why.
+    struct TouchpadStatus {
+        enum class Kind { readable, notFound, noPermission };
+        Kind kind = Kind::readable;
+        QString devnode; // the node this user may not read, for noPermission
+        friend bool operator==(const TouchpadStatus&, const TouchpadStatus&) = default;
+    };
+
     using TapCallback = std::function<void(const TapInfo&)>;
+
+    // How often a missing touchpad is looked for again.
+    static constexpr double kTouchpadRecheckInterval = 2.0;
 
     static constexpr double kMaxTapDuration = 0.5;
     static constexpr double kMaxTapDistance = 0.05;
@@ -54,6 +66,9 @@ public:
     void start();
     bool isStarted() const { return device_ != nullptr; }
 
+    // Readable until start() has found otherwise.
+    const TouchpadStatus& touchpadStatus() const { return touchpadStatus_; }
+
     const std::optional<TapInfo>& lastTap() const { return lastTap_; }
     const std::vector<LiveTouch>& liveTouches() const { return liveTouches_; }
 
@@ -63,6 +78,7 @@ public:
 
 signals:
     void lastTapChanged();
+    void touchpadStatusChanged();
     void liveTouchesChanged();
 
 private:
@@ -78,6 +94,7 @@ private:
     static int frameCallback(int device, MTFinger* contacts, int count, double timestamp,
                              int frame);
     TouchTracking* tracking(std::int32_t id);
+    void refreshTouchpadStatus();
 
     Clock& clock_;
     MultitouchLibrary& library_;
@@ -90,6 +107,9 @@ private:
     std::vector<std::int32_t> present_;
     std::vector<LiveTouch> nextLiveTouches_;
     MTDeviceRef device_ = nullptr;
+    bool startAttempted_ = false;
+    TouchpadStatus touchpadStatus_;
+    std::uint64_t recheckTimer_ = 0;
 };
 
 } // namespace dabswell

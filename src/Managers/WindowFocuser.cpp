@@ -79,6 +79,20 @@ std::optional<QString> WindowFocuser::focusByWindowID(std::uint32_t windowNumber
         return std::nullopt;
     }
 
+    // X11 hands a freed window id to the next client at once, so the number may now name
+    // another program's window: that counts as a stale number, like one that is gone.
+    if (entry->ownerPid) {
+        const auto apps = platform_.workspace.runningApplications(bundleId);
+        const std::optional<std::int32_t> appPid =
+            apps.empty() ? std::nullopt : std::optional(apps.front().processIdentifier);
+        if (!windowBelongsToApplication(*entry, bundleId, appPid, platform_.workspace)) {
+            logFocusId(QStringLiteral("window id ") + number +
+                       QStringLiteral(" now belongs to another application (owner pid ") +
+                       QString::number(*entry->ownerPid) + QStringLiteral(") — saved ID is stale"));
+            return std::nullopt;
+        }
+    }
+
     if (windowNumberLookupAvailable() && entry->ownerPid) {
         const QString pid = QString::number(*entry->ownerPid);
         const AXWindowsResult ax = platform_.accessibility.windowsOfApplication(*entry->ownerPid);

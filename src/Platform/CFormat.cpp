@@ -1,12 +1,38 @@
 #include "Platform/CFormat.h"
 
+#include <clocale>
 #include <cstdarg>
 #include <cstdio>
+#include <locale.h>
 #include <vector>
 
 namespace dabswell {
 
+namespace {
+// The C locale, made once and never changed; only the formatting thread uses it, and only
+// while it formats, so the user's locale stays in force for everything else.
+locale_t cLocale() {
+    static const locale_t c = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return c;
+}
+
+class InCLocale {
+public:
+    InCLocale() : previous_(cLocale() ? uselocale(cLocale()) : static_cast<locale_t>(nullptr)) {}
+    ~InCLocale() {
+        if (previous_)
+            uselocale(previous_);
+    }
+    InCLocale(const InCLocale&) = delete;
+    InCLocale& operator=(const InCLocale&) = delete;
+
+private:
+    locale_t previous_;
+};
+} // namespace
+
 QString cformat(const char* format, ...) {
+    const InCLocale inC;
     va_list args;
     va_start(args, format);
     va_list copy;

@@ -45,6 +45,9 @@ private:
     QSlider* slider_ = nullptr;
     QCheckBox* onboarding_ = nullptr;
     QWidget* hintRow_ = nullptr;
+    QWidget* touchpadProblem_ = nullptr;
+    QLabel* problemReason_ = nullptr;
+    QLabel* problemFix_ = nullptr;
     QWidget* tapRow_ = nullptr;
     QLabel* tapSymbol_ = nullptr;
     QLabel* tapValue_ = nullptr;

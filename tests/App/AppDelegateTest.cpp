@@ -23,9 +23,10 @@ struct Delegate {
     std::optional<int> exitStatus;
     int prompts = 0;
     std::unique_ptr<AppDelegate> delegate;
+    AppDelegate::Hooks hooks;
 
     Delegate() {
-        AppDelegate::Hooks h;
+        AppDelegate::Hooks& h = hooks;
         h.bundlePath = [this] { return path; };
         h.isProcessTrusted = [this] { return desktop.trusted; };
         h.requestTrustWithPrompt = [this] { ++prompts; };
@@ -36,8 +37,10 @@ struct Delegate {
         h.makePermissionsManager = [this] {
             return std::make_unique<PermissionsManager>(desktop.services(), clock, defaults);
         };
-        delegate = std::make_unique<AppDelegate>(std::move(h), clock, defaults);
+        remake();
     }
+    // A delegate with the hooks as they are now.
+    void remake() { delegate = std::make_unique<AppDelegate>(hooks, clock, defaults); }
 };
 } // namespace
 
@@ -126,15 +129,37 @@ private slots:
         Delegate d;
         QWidget settings;
         settings.setObjectName("main-window");
-        QVERIFY(!AppDelegate::applicationHasVisibleWindows());
+        QVERIFY(!d.delegate->applicationHasVisibleWindows());
         QVERIFY(d.delegate->applicationShouldHandleReopen(false));
         QVERIFY(settings.isVisible());
-        QVERIFY(AppDelegate::applicationHasVisibleWindows());
+        QVERIFY(d.delegate->applicationHasVisibleWindows());
         settings.hide();
         QWidget other;
         other.show();
         QVERIFY(d.delegate->applicationShouldHandleReopen(true));
         QVERIFY(!settings.isVisible());
+    }
+
+    // Qt calls a minimised window visible; the reopen rule does not, and has the desktop bring
+    // it back.
+    void minimisedWindowIsNotAVisibleOne() {
+        Delegate d;
+        QList<QWidget*> broughtForward;
+        d.hooks.bringForward = [&](QWidget* w) { broughtForward << w; };
+        d.remake();
+        QWidget settings;
+        settings.setObjectName("main-window");
+        settings.showMinimized();
+        QVERIFY(settings.isVisible());
+        QVERIFY(!d.delegate->applicationHasVisibleWindows());
+        QVERIFY(d.delegate->applicationShouldHandleReopen(false));
+        QCOMPARE(broughtForward, QList<QWidget*>{&settings});
+        // A shown window that the desktop says is elsewhere does not count either.
+        settings.showNormal();
+        QVERIFY(d.delegate->applicationHasVisibleWindows());
+        d.hooks.isOnScreen = [](QWidget*) { return false; };
+        d.remake();
+        QVERIFY(!d.delegate->applicationHasVisibleWindows());
     }
 };
 

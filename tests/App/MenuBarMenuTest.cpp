@@ -121,6 +121,20 @@ private slots:
         QCOMPARE(UserDefaults::standard().object("tapProfiles.v1"), stored);
     }
 
+    // Qt reads a tab in a menu text as the start of the shortcut column: the row shows the
+    // name with blanks there and keeps its own shortcut; the stored name keeps its tabs.
+    void tabsInANameShowAsBlanks() {
+        Menu m;
+        const QUuid id = m.store().createProfile(QStringLiteral("Work\tHome\t\tAway"));
+        m.settle();
+        QAction* row = find(*m.menu, "Work Home  Away");
+        QVERIFY(row);
+        QVERIFY(!row->text().contains(QLatin1Char('\t')));
+        QCOMPARE(row->shortcut().toString(), QStringLiteral("Ctrl+2"));
+        QCOMPARE(m.store().profiles().back().id, id);
+        QCOMPARE(m.store().profiles().back().name, QStringLiteral("Work\tHome\t\tAway"));
+    }
+
     void toggleIsTheTapEnabledSetting() {
         Menu m;
         QAction* toggle = find(*m.menu, "Tap Gestures");

@@ -45,6 +45,7 @@ private slots:
     void focusWindowEntry_data();
     void focusWindowEntry();
     void deferredStepTiming();
+    void staleNumberFallsBackToStoredTitle_data();
     void staleNumberFallsBackToStoredTitle();
     void numberThatFocusesNeverTriesTitle();
     void focusAppLaunchesWhenNotRunning();
@@ -269,16 +270,33 @@ void ActionExecutorTest::deferredStepTiming() {
     }
 }
 
+void ActionExecutorTest::staleNumberFallsBackToStoredTitle_data() {
+    QTest::addColumn<bool>("reused");
+    QTest::addColumn<QString>("staleLine");
+    QTest::newRow("gone") << false
+                          << "ActionExecutor.focus-id: window id 5 not present — app likely "
+                             "restarted, saved ID is stale";
+    QTest::newRow("now another program's") << true
+                                           << "ActionExecutor.focus-id: window id 5 now belongs "
+                                              "to another application (owner pid 20) — saved ID "
+                                              "is stale";
+}
+
 void ActionExecutorTest::staleNumberFallsBackToStoredTitle() {
+    QFETCH(bool, reused);
+    QFETCH(QString, staleLine);
     Fixture f;
     f.desktop.addApp(10, "org.x.Editor", "Editor").isActive = true;
     f.desktop.addWindow(6, 10, "Draft");
+    if (reused) {
+        f.desktop.addApp(20, "org.y.Other", "Other");
+        f.desktop.addWindow(5, 20, "Other's window");
+    }
     test::LogCapture log;
     f.run(TapAction::focusWindow, "org.x.Editor", "Draft", 5);
     QCOMPARE(f.desktop.calls().back(), QStringLiteral("activate 10")); // no urlForApplication path
     f.clock.runDue();
-    QCOMPARE(log.err().value(0), QStringLiteral("ActionExecutor.focus-id: window id 5 not present "
-                                                "— app likely restarted, saved ID is stale"));
+    QCOMPARE(log.err().value(0), staleLine);
     QCOMPARE(
         log.err().value(1),
         QStringLiteral(

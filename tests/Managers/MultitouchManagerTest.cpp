@@ -3,8 +3,13 @@
 #include "support/LogCapture.h"
 #include "support/VirtualClock.h"
 
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 #include <thread>
 #include <vector>
 
@@ -39,6 +44,17 @@ void fakeRegister(MTDeviceRef, MTContactCallbackFunction callback) {
 }
 void fakeStart(MTDeviceRef, int) {}
 void fakeStop(MTDeviceRef) {}
+int fakeHasTouchpad = 1;
+int fakeDeviceHasTouchpad(MTDeviceRef) {
+    return fakeHasTouchpad;
+}
+
+void writeFile(const QString& path, const QByteArray& text) {
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(text);
+}
 
 void deliverFromAnotherThread(MTFinger* contacts, int count) {
     std::thread([=] { registeredCallback(0, contacts, count, 0.0, 0); }).join();
@@ -77,6 +93,10 @@ private slots:
     void missingLibraryIsTriedOnce();
     void libraryWithoutTheEntryPointsIsRejected();
     void framesArePostedToTheMainThreadAndDroppedOnceTheManagerIsGone();
+    void touchpadStatusWithoutADevice_data();
+    void touchpadStatusWithoutADevice();
+    void touchpadThatGoesAndComesBack();
+    void touchpadNodesAsUdevListsThem();
 };
 
 void MultitouchManagerTest::tapLimits_data() {
@@ -292,6 +312,100 @@ void MultitouchManagerTest::framesArePostedToTheMainThreadAndDroppedOnceTheManag
     deliverFromAnotherThread(records, 2);
     manager.reset();
     QTest::qWait(50);
+}
+
+void MultitouchManagerTest::touchpadStatusWithoutADevice_data() {
+    using Node = MultitouchLibrary::TouchpadNode;
+    using Kind = MultitouchManager::TouchpadStatus::Kind;
+    QTest::addColumn<std::vector<Node>>("nodes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("devnode");
+    QTest::newRow("none") << std::vector<Node>{} << int(Kind::notFound) << "";
+    QTest::newRow("no permission")
+        << std::vector<Node>{{"/dev/input/event3", ENOENT}, {"/dev/input/event7", EACCES}}
+        << int(Kind::noPermission) << "/dev/input/event7";
+    QTest::newRow("readable but unusable")
+        << std::vector<Node>{{"/dev/input/event4", 0}} << int(Kind::notFound) << "";
+}
+
+// No library, or one without a device: why, as far as the system shows it; looked at again
+// every 2 s until a touchpad can be read.
+void MultitouchManagerTest::touchpadStatusWithoutADevice() {
+    using Node = MultitouchLibrary::TouchpadNode;
+    QFETCH(std::vector<Node>, nodes);
+    QFETCH(int, kind);
+    QFETCH(QString, devnode);
+    Fixture f;
+    int probes = 0;
+    f.library.listTouchpads = [&] {
+        ++probes;
+        return nodes;
+    };
+    QCOMPARE(f.manager.touchpadStatus().kind, MultitouchManager::TouchpadStatus::Kind::readable);
+    QSignalSpy changed(&f.manager, &MultitouchManager::touchpadStatusChanged);
+    test::LogCapture log;
+    f.manager.start();
+    QCOMPARE(int(f.manager.touchpadStatus().kind), kind);
+    QCOMPARE(f.manager.touchpadStatus().devnode, devnode);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(probes, 1);
+    f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
+    QCOMPARE(probes, 2);
+    QCOMPARE(changed.count(), 1); // unchanged, not announced again
+}
+
+void MultitouchManagerTest::touchpadThatGoesAndComesBack() {
+    using Kind = MultitouchManager::TouchpadStatus::Kind;
+    Fixture f;
+    f.library.deviceCreateDefault = &fakeCreate;
+    f.library.registerContactFrameCallback = &fakeRegister;
+    f.library.deviceStart = &fakeStart;
+    f.library.deviceStop = &fakeStop;
+    f.library.deviceHasTouchpad = &fakeDeviceHasTouchpad;
+    int probes = 0;
+    f.library.listTouchpads = [&] {
+        ++probes;
+        return std::vector<MultitouchLibrary::TouchpadNode>{};
+    };
+    fakeHasTouchpad = 1;
+    QSignalSpy changed(&f.manager, &MultitouchManager::touchpadStatusChanged);
+    test::LogCapture log;
+    f.manager.start();
+    QCOMPARE(f.manager.touchpadStatus().kind, Kind::readable);
+    QCOMPARE(changed.count(), 0);
+    f.clock.advance(10.0);
+    QCOMPARE(probes, 0); // a working pad is not polled
+
+    // The library ends the fingers of a pad that went away with an empty frame.
+    fakeHasTouchpad = 0;
+    f.frame({finger(1, kDown, 0.5f, 0.5f)});
+    f.frame({});
+    QCOMPARE(f.manager.touchpadStatus().kind, Kind::notFound);
+    QCOMPARE(changed.count(), 1);
+    fakeHasTouchpad = 1;
+    f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
+    QCOMPARE(f.manager.touchpadStatus().kind, Kind::readable);
+    QCOMPARE(changed.count(), 2);
+    const int before = probes;
+    f.clock.advance(10.0);
+    QCOMPARE(probes, before);
+}
+
+// The real system keeps ID_INPUT_TOUCHPAD in udev's database, a test bed in the uevent file.
+void MultitouchManagerTest::touchpadNodesAsUdevListsThem() {
+    QTemporaryDir root;
+    const QString r = root.path();
+    writeFile(r + "/sys/class/input/event2/uevent", "MAJOR=13\nMINOR=66\nDEVNAME=input/event2\n");
+    writeFile(r + "/run/udev/data/c13:66", "E:ID_INPUT=1\nE:ID_INPUT_KEYBOARD=1\n");
+    writeFile(r + "/sys/class/input/event11/uevent", "MAJOR=13\nMINOR=75\nDEVNAME=input/event11\n");
+    writeFile(r + "/run/udev/data/c13:75", "S:input/by-path/x\nE:ID_INPUT_TOUCHPAD=1\n");
+    writeFile(r + "/dev/input/event11", "");
+    writeFile(r + "/sys/class/input/event5/uevent",
+              "DEVNAME=input/event5\nID_INPUT=1\nID_INPUT_TOUCHPAD=1\nMAJOR=13\nMINOR=69\n");
+    writeFile(r + "/sys/class/input/input5/uevent", "ID_INPUT_TOUCHPAD=1\n"); // not a node
+    using Node = MultitouchLibrary::TouchpadNode;
+    QCOMPARE(MultitouchLibrary::systemTouchpads(r),
+             (std::vector<Node>{{"/dev/input/event5", ENOENT}, {"/dev/input/event11", 0}}));
 }
 
 QTEST_GUILESS_MAIN(MultitouchManagerTest)

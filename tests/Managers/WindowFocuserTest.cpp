@@ -31,7 +31,8 @@ private slots:
     void ownership_data();
     void ownership();
 
-    void byNumberRaisesWhateverOwnsIt();
+    void byNumberRaisesAWindowOfTheApplication();
+    void byNumberOfAnotherApplicationIsStale();
     void byNumberAbsentResults_data();
     void byNumberAbsentResults();
     void byNumberFallsBackToLiveTitle_data();
@@ -103,18 +104,31 @@ void WindowFocuserTest::ownership() {
     QVERIFY(!windowBelongsToApplication({1, std::nullopt, "T"}, "org.x.Editor", 10, desktop));
 }
 
-void WindowFocuserTest::byNumberRaisesWhateverOwnsIt() {
+void WindowFocuserTest::byNumberRaisesAWindowOfTheApplication() {
     Fixture f;
-    f.desktop.addWindow(7, 20, "Other's window").minimized = true;
+    f.desktop.addWindow(7, 11, "Helper's palette").minimized = true; // org.x.Editor.Helper
     test::LogCapture log;
     QCOMPARE(f.focuser.focusByWindowID(7, "org.x.Editor"),
              std::optional<QString>("Focused window 7"));
     QCOMPARE(log.err(),
-             QStringList{kFocusId + "focused id 7 via _AXUIElementGetWindow (owner pid 20)"});
+             QStringList{kFocusId + "focused id 7 via _AXUIElementGetWindow (owner pid 11)"});
     QCOMPARE(f.desktop.callsMatching({"set", "raise", "activate"}),
              QStringList({"setMinimized 7 false", "setMain 7 true", "raise 7", "setFocused 7 true",
                           "activate 10"}));
     QVERIFY(!f.desktop.window(7)->minimized);
+}
+
+// The number was handed on to another program's window: nothing of it is touched, and the
+// caller tries the stored title next.
+void WindowFocuserTest::byNumberOfAnotherApplicationIsStale() {
+    Fixture f;
+    f.desktop.addWindow(7, 20, "Other's window").minimized = true;
+    test::LogCapture log;
+    QCOMPARE(f.focuser.focusByWindowID(7, "org.x.Editor"), std::nullopt);
+    QCOMPARE(log.err(), QStringList{kFocusId + "window id 7 now belongs to another application "
+                                               "(owner pid 20) — saved ID is stale"});
+    QVERIFY(f.desktop.callsMatching({"set", "raise", "activate"}).isEmpty());
+    QVERIFY(f.desktop.window(7)->minimized);
 }
 
 void WindowFocuserTest::byNumberAbsentResults_data() {

@@ -12,6 +12,7 @@
 #include <QScrollBar>
 #include <QSlider>
 #include <QTest>
+#include <cerrno>
 
 using namespace dabswell;
 using dabswell::test::CoordinatorFixture;
@@ -62,6 +63,19 @@ QRect inContent(const QWidget* label, const QWidget* content) {
 } // namespace
 
 namespace {
+// A library whose device has a touchpad or waits for one, as the test says.
+int fakeDevice = 0;
+int fakeHasTouchpad = 0;
+MTDeviceRef fakeCreate() {
+    return &fakeDevice;
+}
+void fakeRegister(MTDeviceRef, MTContactCallbackFunction) {}
+void fakeStart(MTDeviceRef, int) {}
+void fakeStop(MTDeviceRef) {}
+int fakeDeviceHasTouchpad(MTDeviceRef) {
+    return fakeHasTouchpad;
+}
+
 QWidget* readoutRow(QWidget* view, const char* childName) {
     return view->findChild<QWidget*>(QString::fromLatin1(childName))->parentWidget();
 }
@@ -174,18 +188,24 @@ private slots:
     void wrappedTextsTakeTheirHeight_data() {
         QTest::addColumn<QSize>("size");
         QTest::addColumn<bool>("withTap");
-        QTest::newRow("minimum, hint") << QSize(600, 400) << false;
-        QTest::newRow("minimum, last tap") << QSize(600, 400) << true;
-        QTest::newRow("wide, hint") << QSize(1100, 700) << false;
-        QTest::newRow("wide, last tap") << QSize(1100, 700) << true;
+        QTest::addColumn<bool>("noTouchpad");
+        QTest::newRow("minimum, hint") << QSize(600, 400) << false << false;
+        QTest::newRow("minimum, last tap") << QSize(600, 400) << true << false;
+        QTest::newRow("minimum, no touchpad") << QSize(600, 400) << false << true;
+        QTest::newRow("wide, hint") << QSize(1100, 700) << false << false;
+        QTest::newRow("wide, last tap") << QSize(1100, 700) << true << false;
+        QTest::newRow("wide, no touchpad") << QSize(1100, 700) << false << true;
     }
     void wrappedTextsTakeTheirHeight() {
         QFETCH(QSize, size);
         QFETCH(bool, withTap);
+        QFETCH(bool, noTouchpad);
         CoordinatorFixture f(&UserDefaults::standard());
         SettingsWindow window(f.settings, f.permissionsFixture.manager(), *f.coordinator);
         window.show();
         QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (noTouchpad)
+            f.coordinator->start();
         if (withTap) {
             f.clock.advance(1.0);
             f.tap(tapOfSize(16.0));
@@ -197,7 +217,7 @@ private slots:
         auto* content = view->findChild<QWidget*>(QStringLiteral("generalContent"));
         auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("generalScroll"));
         const auto labels = view->findChildren<WrappingLabel*>();
-        QCOMPARE(labels.size(), 3); // the explanation, the hint, the tip
+        QCOMPARE(labels.size(), 5); // the explanation, the hint, the reason, its fix, the tip
         for (WrappingLabel* l : labels) {
             if (!l->isVisibleTo(view))
                 continue;
@@ -213,14 +233,71 @@ private slots:
         // The readout's rows keep the box's 6-point spacing; the hint's symbol sits at the
         // middle of its text.
         auto* tip = view->findChild<QLabel*>(QStringLiteral("readoutTip"));
-        QWidget* firstRow =
-            withTap ? readoutRow(view, "readoutValue") : readoutRow(view, "readoutHint");
+        QWidget* firstRow = withTap      ? readoutRow(view, "readoutValue")
+                            : noTouchpad ? view->findChild<QWidget*>("readoutTouchpadProblem")
+                                         : readoutRow(view, "readoutHint");
         QCOMPARE(tip->y() - firstRow->geometry().bottom() - 1, 6);
-        if (!withTap) {
+        if (!withTap && !noTouchpad) {
             auto* hint = view->findChild<QLabel*>(QStringLiteral("readoutHint"));
             auto* symbol = view->findChild<QLabel*>(QStringLiteral("readoutHintSymbol"));
             QVERIFY(std::abs(symbol->geometry().center().y() - hint->geometry().center().y()) <= 1);
         }
+    }
+
+    // While no touchpad can be read the readout says why and how to fix it, in the hint's place.
+    void unreadableTouchpadShowsWhy_data() {
+        QTest::addColumn<bool>("denied");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("none found") << false << "No touchpad found — taps cannot be detected.";
+        QTest::newRow("no permission")
+            << true
+            << "No permission to read the touchpad /dev/input/event5 — taps cannot be detected.";
+    }
+    void unreadableTouchpadShowsWhy() {
+        QFETCH(bool, denied);
+        QFETCH(QString, reason);
+        Screen s;
+        if (denied)
+            s.f.library.listTouchpads = [] {
+                return std::vector<MultitouchLibrary::TouchpadNode>{{"/dev/input/event5", EACCES}};
+            };
+        QVERIFY(s.shown("readoutHint"));
+        QVERIFY(!s.shown("readoutTouchpadProblem"));
+        s.f.coordinator->start();
+        QVERIFY(!s.shown("readoutHint"));
+        QVERIFY(s.shown("readoutTouchpadProblem"));
+        QCOMPARE(s.text("readoutProblemReason"), reason);
+        const QString fix = s.text("readoutProblemFix");
+        QVERIFY2(fix.contains(R"(ENV{ID_INPUT_TOUCHPAD}=="1", TAG+="uaccess")") &&
+                     fix.endsWith("then log out and in again."),
+                 qPrintable(fix));
+        QVERIFY(s.shown("readoutTip"));
+        QVERIFY(s.get<QCheckBox>("tapEnabledToggle")->isChecked()); // nothing else changes
+        QVERIFY(s.shown("palmDetails"));
+    }
+
+    // A touchpad that comes (back) brings the hint back; one that goes brings the reason.
+    void hintReturnsWhenATouchpadComes() {
+        Screen s;
+        s.f.library.deviceCreateDefault = &fakeCreate;
+        s.f.library.registerContactFrameCallback = &fakeRegister;
+        s.f.library.deviceStart = &fakeStart;
+        s.f.library.deviceStop = &fakeStop;
+        s.f.library.deviceHasTouchpad = &fakeDeviceHasTouchpad;
+        fakeHasTouchpad = 0;
+        s.f.coordinator->start();
+        QVERIFY(s.shown("readoutTouchpadProblem"));
+        fakeHasTouchpad = 1;
+        s.f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
+        QVERIFY(s.shown("readoutHint"));
+        QVERIFY(!s.shown("readoutTouchpadProblem"));
+        fakeHasTouchpad = 0;
+        s.f.coordinator->trackpad().processFingers({});
+        QVERIFY(s.shown("readoutTouchpadProblem"));
+        // A tap on screen keeps its row; only the hint's place shows the reason.
+        s.tap(9.0);
+        QVERIFY(s.shown("readoutValue"));
+        QVERIFY(!s.shown("readoutTouchpadProblem"));
     }
 
     void tapsUpdateTheReadoutWhileDetectionIsOff() {

@@ -328,6 +328,13 @@ bool AppHarness::tap(double x, double y) {
     return true;
 }
 
+bool AppHarness::unplugTouchpad() {
+    if (!testbed_ || testbed_->number == 0)
+        return false;
+    testbed_->unplug();
+    return true;
+}
+
 int AppHarness::currentDesktop() const {
     // "0  * DG: ..." marks the current desktop.
     const QString out = session_.run(QStringLiteral("wmctrl"), {QStringLiteral("-d")});

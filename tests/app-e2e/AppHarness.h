@@ -87,6 +87,8 @@ public:
 
     // A short still tap on the pad at normalised (x, y), y = 1 at the top, replayed now.
     bool tap(double x, double y);
+    // Takes the pad away, as unplugging it would; the next tap() plugs in a new one.
+    bool unplugTouchpad();
     // The desktop EWMH shows as current, -1 when unknown.
     int currentDesktop() const;
     // The program's diagnostic lines since launch() (both streams, in order per stream).

@@ -85,6 +85,10 @@ private slots:
         writeEntry(kClientId, QStringLiteral("Name=Dabswell Test Client\nExec=%1\n"
                                              "StartupWMClass=dabswell-testclient\n")
                                   .arg(client()));
+        // The same client under another name: a program of its own for the window list.
+        writeEntry("org.dabswell.Other", QStringLiteral("Name=Other Program\nExec=%1\n"
+                                                        "StartupWMClass=other-program\n")
+                                             .arg(client()));
         const QString argsFile = dataHome_.filePath("args.txt");
         const QString marker = dataHome_.filePath("pwned");
         // Exec quoting as the desktop-entry rules have it: "$" escaped inside quotes, and the
@@ -193,6 +197,55 @@ private slots:
         QVERIFY2(log.err().join('\n').contains(
                      QStringLiteral("focused id %1 via _AXUIElementGetWindow").arg(target->id)),
                  qPrintable(log.err().join('\n')));
+    }
+
+    // The X server gives a freed window id to the next client that connects. A binding's number
+    // that now names another program's window is stale: that window stays where it is, and the
+    // stored title finds the binding's own window.
+    void reusedNumberOfAnotherProgramIsStale() {
+        QVERIFY(showDesktop(0));
+        QProcess* closed = start(client(), {"--window-title", "Closed editor"});
+        QVERIFY(closed);
+        const auto old = waitForTitle("Closed editor");
+        QVERIFY(old);
+        closed->terminate();
+        QVERIFY(closed->waitForFinished(5000));
+        QVERIFY(x().waitUntil([&] { return !x().window(old->id); }, 3s));
+        QProcessEnvironment other;
+        other.insert("RESOURCE_NAME", "other-program");
+        QProcess* unrelated =
+            session_.startClient(client(), {"--window-title", "Unrelated"}, other);
+        QVERIFY(unrelated);
+        started_.push_back(unrelated);
+        const auto reused = waitForTitle("Unrelated");
+        QVERIFY(reused);
+        QCOMPARE(reused->id, old->id); // what makes the number stale
+        QCOMPARE(
+            platform_->services()
+                .workspace.runningApplication(static_cast<std::int32_t>(unrelated->processId()))
+                ->bundleIdentifier,
+            QStringLiteral("org.dabswell.Other"));
+        QVERIFY(minimise(reused->id));
+        QVERIFY(showDesktop(1));
+        QVERIFY(start(client(), {"--window-title", "Closed editor"}));
+        const auto own = waitForTitle("Closed editor");
+        QVERIFY(own);
+        QVERIFY(showDesktop(2));
+
+        test::LogCapture log;
+        executor_->execute(TapAction::focusWindow, kClientId, QStringLiteral("Closed editor"),
+                           old->id);
+        // The deferred focus step has run once the title search has reported.
+        QTRY_VERIFY_WITH_TIMEOUT(log.err().join('\n').contains("CG+AX: focused 'Closed editor'"),
+                                 3000);
+        const QString lines = log.err().join('\n');
+        QVERIFY2(
+            lines.contains(
+                QStringLiteral("window id %1 now belongs to another application").arg(old->id)),
+            qPrintable(lines));
+        QVERIFY(becomesActive(own->id));
+        QCOMPARE(x().currentDesktop(), 1u);
+        QVERIFY(x().window(reused->id)->hidden);
     }
 
     void focusByTitleFindsExactAndSubstringTitles_data() {

@@ -37,6 +37,7 @@ struct CoordinatorFixture {
 
     explicit CoordinatorFixture(UserDefaults* store = nullptr)
         : defaults(store ? *store : ownDefaults) {
+        library.listTouchpads = [] { return std::vector<MultitouchLibrary::TouchpadNode>{}; };
         coordinator = std::make_unique<AppCoordinator>(settings, permissionsFixture.manager(), 10,
                                                        services());
     }

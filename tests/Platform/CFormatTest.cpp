@@ -1,0 +1,71 @@
+#include "Platform/CFormat.h"
+
+#include <QTest>
+#include <QThread>
+#include <cstdio>
+
+using namespace dabswell;
+
+namespace {
+// What the C library itself writes for a half, in whatever locale is in force.
+QString libraryHalf() {
+    char buf[16];
+    std::snprintf(buf, sizeof buf, "%.1f", 0.5);
+    return QString::fromLatin1(buf);
+}
+
+bool commaLocaleExpected() {
+    return qEnvironmentVariableIsSet("DABSWELL_EXPECT_COMMA_DECIMAL");
+}
+} // namespace
+
+class CFormatTest : public QObject {
+    Q_OBJECT
+private slots:
+    // The run under a comma-decimal locale must really have one, or it proves nothing.
+    void initTestCase() {
+        if (commaLocaleExpected())
+            QCOMPARE(libraryHalf(), QStringLiteral("0,5"));
+    }
+
+    void formats_data() {
+        QTest::addColumn<QString>("format");
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("%.4f") << "%.4f" << 0.02 << "0.0200";
+        QTest::newRow("%.3f") << "%.3f" << 0.5 << "0.500";
+        QTest::newRow("%.2f") << "%.2f" << 14.01 << "14.01";
+        QTest::newRow("%.1f") << "%.1f" << 14.04 << "14.0";
+        QTest::newRow("%.0f half to even") << "%.0f" << 14.5 << "14";
+        QTest::newRow("large") << "%.2f" << 1.0e9 << "1000000000.00";
+    }
+    void formats() {
+        QFETCH(QString, format);
+        QFETCH(double, value);
+        QFETCH(QString, text);
+        QCOMPARE(cformat(format.toLatin1().constData(), value), text);
+    }
+
+    // Long output and mixed arguments take the same road.
+    void longTextAndIntegers() {
+        const QString name(300, QLatin1Char('n'));
+        QCOMPARE(cformat("%s %d %.2f", name.toUtf8().constData(), 3, 0.25),
+                 name + QStringLiteral(" 3 0.25"));
+    }
+
+    // Only the formatting is in the C locale: the process keeps the user's, on every thread.
+    void userLocaleStaysForEverythingElse() {
+        const QString before = libraryHalf();
+        QCOMPARE(cformat("%.1f", 0.5), QStringLiteral("0.5"));
+        QCOMPARE(libraryHalf(), before);
+        QString onThread;
+        QThread* t = QThread::create([&] { onThread = cformat("%.3f", 1.5) + libraryHalf(); });
+        t->start();
+        t->wait();
+        delete t;
+        QCOMPARE(onThread, QStringLiteral("1.500") + before);
+    }
+};
+
+QTEST_GUILESS_MAIN(CFormatTest)
+#include "CFormatTest.moc"
