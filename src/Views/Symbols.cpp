@@ -14,10 +14,31 @@ struct Row {
 // Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
 // drawing under :/symbols/<symbol>.png.
 constexpr Row kRows[] = {
-    {"hand.tap", "input-touchpad"},        {"hand.tap.fill", "input-touchpad"},
-    {"gear", "preferences-system"},        {"lock.fill", "changes-prevent"},
-    {"checkmark", "object-select"},        {"checkmark.circle.fill", "emblem-ok"},
+    {"hand.tap", "input-touchpad"},
+    {"hand.tap.fill", "input-touchpad"},
+    {"gear", "preferences-system"},
+    {"lock.fill", "changes-prevent"},
+    {"checkmark", "object-select"},
+    {"checkmark.circle.fill", "emblem-ok"},
     {"xmark.circle.fill", "dialog-error"},
+    {"plus", "list-add"},
+    {"plus.circle.fill", "list-add"},
+    {"pencil", "document-edit"},
+    {"trash", "edit-delete"},
+    {"square.and.arrow.up", "document-send"},
+    {"square.and.arrow.down", "document-open"},
+    {"rectangle.split.2x1", "view-split-left-right"},
+    {"info.circle", "dialog-information"},
+    // The actions' symbols.
+    {"nosign", "action-unavailable"},
+    {"arrow.left.circle", "go-previous"},
+    {"arrow.right.circle", "go-next"},
+    {"xmark.square", "window-close"},
+    {"app.badge", "application-x-executable"},
+    {"macwindow.on.rectangle", "preferences-system-windows"},
+    {"eye.slash", "view-conceal"},
+    {"power.circle", "system-shutdown"},
+    {"terminal", "utilities-terminal"},
 };
 
 const Row* find(const QString& name) {
