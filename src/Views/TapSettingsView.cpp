@@ -134,9 +134,11 @@ TapSettingsView::~TapSettingsView() {
     tearingDown_ = true;
     // The editor lives on the window, not on this screen: close it, so the recorder is
     // cancelled, and take it along.
-    if (editor_) {
-        editor_->reject();
-        delete editor_;
+    if (BindingEditorSheet* sheet = editor_.data()) {
+        editor_ = nullptr;
+        disconnect(sheet, nullptr, this, nullptr);
+        sheet->reject();
+        delete sheet;
     }
 }
 
