@@ -29,19 +29,7 @@ constexpr int kTextLeft =
     BindingRow::kDotSide + BindingRow::kSpacing + BindingRow::kIconSlot + BindingRow::kSpacing;
 } // namespace
 
-BindingRow::BindingRow(const TapPositionMapping& binding, std::size_t colorIndex,
-                       std::function<void()> onEdit, QWidget* parent)
-    : QWidget(parent), name_(binding.name), actionName_(TapActions::displayName(binding.action)),
-      status_(statusText(binding)), symbolName_(TapActions::symbolName(binding.action)) {
-    if (binding.appName && !binding.appName->isEmpty())
-        appName_ = *binding.appName;
-    QColor gray = Style::gray();
-    gray.setAlphaF(0.4f);
-    const bool recorded = binding.isRecorded();
-    dotColor_ = recorded ? BindingColor::forIndex(colorIndex) : gray;
-    iconColor_ = recorded ? Style::blue() : Style::foreground(Style::Foreground::Secondary);
-    statusColor_ = recorded ? Style::foreground(Style::Foreground::Tertiary) : Style::orange();
-
+BindingRow::BindingRow(std::function<void(QUuid)> onEdit, QWidget* parent) : QWidget(parent) {
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(kTextLeft, kPadding, 0, kPadding);
     row->setSpacing(kSpacing);
@@ -49,11 +37,37 @@ BindingRow::BindingRow(const TapPositionMapping& binding, std::size_t colorIndex
     edit_ = new QPushButton(QStringLiteral("Edit"), this);
     edit_->setObjectName(QStringLiteral("tap.editBinding"));
     edit_->setFont(captionFont());
-    connect(edit_, &QPushButton::clicked, this, [onEdit = std::move(onEdit)] {
+    connect(edit_, &QPushButton::clicked, this, [this, onEdit = std::move(onEdit)] {
         if (onEdit)
-            onEdit();
+            onEdit(id_);
     });
     row->addWidget(edit_, 0, Qt::AlignVCenter);
+}
+
+BindingRow::BindingRow(const TapPositionMapping& binding, std::size_t colorIndex,
+                       std::function<void(QUuid)> onEdit, QWidget* parent)
+    : BindingRow(std::move(onEdit), parent) {
+    setBinding(binding, colorIndex);
+}
+
+void BindingRow::setBinding(const TapPositionMapping& binding, std::size_t colorIndex) {
+    id_ = binding.id;
+    name_ = binding.name;
+    actionName_ = TapActions::displayName(binding.action);
+    status_ = statusText(binding);
+    const QString symbol = TapActions::symbolName(binding.action);
+    appName_ = binding.appName && !binding.appName->isEmpty() ? *binding.appName : QString();
+    QColor gray = Style::gray();
+    gray.setAlphaF(0.4f);
+    const bool recorded = binding.isRecorded();
+    dotColor_ = recorded ? BindingColor::forIndex(colorIndex) : gray;
+    const QColor icon = recorded ? Style::blue() : Style::foreground(Style::Foreground::Secondary);
+    if (symbol != symbolName_ || icon != iconColor_)
+        icon_ = QPixmap();
+    symbolName_ = symbol;
+    iconColor_ = icon;
+    statusColor_ = recorded ? Style::foreground(Style::Foreground::Tertiary) : Style::orange();
+    update();
 }
 
 QString BindingRow::statusText(const TapPositionMapping& binding) {

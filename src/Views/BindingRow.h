@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QPixmap>
 #include <QString>
+#include <QUuid>
 #include <QWidget>
 #include <cstddef>
 #include <functional>
@@ -25,8 +26,14 @@ public:
     // Space above and below the row's content.
     static constexpr int kPadding = 8;
 
+    // Edit reports the id of the binding the row shows at that moment.
+    explicit BindingRow(std::function<void(QUuid)> onEdit, QWidget* parent = nullptr);
     BindingRow(const TapPositionMapping& binding, std::size_t colorIndex,
-               std::function<void()> onEdit, QWidget* parent = nullptr);
+               std::function<void(QUuid)> onEdit = {}, QWidget* parent = nullptr);
+
+    // Shows another binding: rows are reused when the list changes.
+    void setBinding(const TapPositionMapping& binding, std::size_t colorIndex);
+    QUuid bindingId() const { return id_; }
 
     // What the row shows.
     const QString& name() const { return name_; }
@@ -52,6 +59,7 @@ protected:
 private:
     int textHeight() const;
 
+    QUuid id_;
     QString name_;
     QString actionName_;
     QString appName_;

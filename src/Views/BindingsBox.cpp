@@ -131,43 +131,43 @@ void BindingsBox::rebuild() {
     const std::optional<TapProfile> active = store_.activeProfile();
     std::vector<TapPositionMapping> bindings =
         active ? active->bindings : std::vector<TapPositionMapping>{};
-    // The old rows go once control is back in the event loop: one of their buttons may be
-    // what changed the store.
-    for (BindingRow* row : rows_) {
-        row->hide();
-        row->deleteLater();
-    }
-    for (QFrame* divider : dividers_) {
-        divider->hide();
-        divider->deleteLater();
-    }
-    rows_.clear();
-    dividers_.clear();
+    const std::size_t count = bindings.size();
 
+    // Rows are kept and given their new binding, so a change costs no new widgets; only
+    // surplus rows go, once control is back in the event loop, since one of their buttons may
+    // be what changed the store.
     auto* layout = static_cast<QVBoxLayout*>(rowsHost_->layout());
-    while (layout->count() > 0)
-        delete layout->takeAt(0);
-    rows_.reserve(bindings.size());
-    for (std::size_t i = 0; i < bindings.size(); ++i) {
-        const QUuid id = bindings[i].id;
+    while (rows_.size() > count) {
+        for (QWidget* w :
+             {static_cast<QWidget*>(rows_.back()), static_cast<QWidget*>(dividers_.back())}) {
+            layout->removeWidget(w);
+            w->hide();
+            w->deleteLater();
+        }
+        rows_.pop_back();
+        dividers_.pop_back();
+    }
+    while (rows_.size() < count) {
         auto* row = new BindingRow(
-            bindings[i], i,
-            [this, id] {
+            [this](QUuid id) {
                 if (onEdit_)
                     onEdit_(id);
             },
             rowsHost_);
         row->setObjectName(QStringLiteral("tap.bindingRow"));
+        auto* divider = new QFrame(rowsHost_);
+        divider->setObjectName(QStringLiteral("tap.rowDivider"));
+        divider->setFrameShape(QFrame::HLine);
+        divider->setFrameShadow(QFrame::Sunken);
         layout->addWidget(row);
+        layout->addWidget(divider);
         rows_.push_back(row);
-        if (id != bindings.back().id) {
-            auto* divider = new QFrame(rowsHost_);
-            divider->setObjectName(QStringLiteral("tap.rowDivider"));
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Sunken);
-            layout->addWidget(divider);
-            dividers_.push_back(divider);
-        }
+        dividers_.push_back(divider);
+    }
+    for (std::size_t i = 0; i < count; ++i) {
+        rows_[i]->setBinding(bindings[i], i);
+        // No divider below the row of the last binding.
+        dividers_[i]->setVisible(bindings[i].id != bindings.back().id);
     }
 
     const bool empty = bindings.empty();
@@ -175,6 +175,13 @@ void BindingsBox::rebuild() {
     listArea_->setVisible(!empty);
     warning_->setVisible(!empty && !store_.hasAnyRecorded());
     map_->setBindings(std::move(bindings));
+}
+
+int BindingsBox::dividerCount() const {
+    int shown = 0;
+    for (QFrame* d : dividers_)
+        shown += d->isHidden() ? 0 : 1;
+    return shown;
 }
 
 } // namespace dabswell

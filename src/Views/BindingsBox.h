@@ -27,7 +27,7 @@ public:
     void rebuild();
 
     const std::vector<BindingRow*>& rows() const { return rows_; }
-    int dividerCount() const { return static_cast<int>(dividers_.size()); }
+    int dividerCount() const;
     QWidget* emptyState() const { return emptyState_; }
     TrackpadBindingsMap* map() const { return map_; }
     QWidget* warning() const { return warning_; }

@@ -54,9 +54,8 @@ protected:
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
         const QRectF pad = padRect(QRectF(rect()));
-        p.translate(pad.topLeft());
-        TrackpadPadPainter::paintBase(p, pad.size());
-        map_->paintPad(p, pad.size());
+        p.translate(pad.topLeft().toPoint());
+        map_->paint(p, pad.size());
     }
 
 private:
@@ -119,37 +118,22 @@ TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, cons
     return out;
 }
 
+void TrackpadBindingsMap::paint(QPainter& p, const QSizeF& pad) const {
+    sprites_.drawBase(p, pad);
+    paintPad(p, pad);
+}
+
 void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
     const std::vector<Mark> all = marks(bindings_, pad);
-    for (const Mark& m : all) {
-        const QRectF zone = TrackpadGeometry::zone(m.centre, m.radius, pad);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(m.colour, 0.15));
-        p.drawEllipse(zone);
-        p.setPen(QPen(withAlpha(m.colour, 0.45), 1.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(zone);
-    }
+    for (const Mark& m : all)
+        sprites_.drawCircle(p, m.centre, TrackpadGeometry::zone(m.centre, m.radius, pad).width(),
+                            withAlpha(m.colour, 0.15), withAlpha(m.colour, 0.45), 1.0);
     const QFont font = TrackpadPadPainter::systemFont(10, QFont::DemiBold);
-    const QFontMetricsF metrics(font);
-    p.setFont(font);
-    const QColor background = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
+    const QColor plate = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     for (const Mark& m : all) {
-        const QRectF dot = TrackpadGeometry::mark(m.centre, kDotSide);
-        p.setPen(QPen(Qt::white, 2.0));
-        p.setBrush(m.colour);
-        p.drawEllipse(dot);
-
-        const QSizeF textSize(metrics.horizontalAdvance(m.name), metrics.height());
-        const QRectF box(m.labelCentre.x() - textSize.width() / 2.0 - 5.0,
-                         m.labelCentre.y() - textSize.height() / 2.0 - 2.0, textSize.width() + 10.0,
-                         textSize.height() + 4.0);
-        p.setPen(QPen(m.colour, 1.0));
-        p.setBrush(background);
-        p.drawRoundedRect(box, 4.0, 4.0);
-        p.setPen(text);
-        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, m.name);
+        sprites_.drawCircle(p, m.centre, kDotSide, m.colour, Qt::white, 2.0);
+        sprites_.drawLabel(p, m.labelCentre, m.name, font, text, plate, m.colour);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Models/TapPositionMapping.h"
+#include "Views/TrackpadSprites.h"
 
 #include <QColor>
 #include <QPointF>
@@ -52,12 +53,15 @@ public:
                                    const QSizeF& pad);
     // Everything above the shared layers, onto a pad of this size at the painter's origin.
     void paintPad(QPainter& painter, const QSizeF& pad) const;
+    // The shared layers and then paintPad().
+    void paint(QPainter& painter, const QSizeF& pad) const;
 
 private:
     class Canvas;
     std::vector<TapPositionMapping> bindings_;
     QLabel* summary_ = nullptr;
     Canvas* canvas_ = nullptr;
+    mutable TrackpadSprites sprites_;
 };
 
 } // namespace dabswell

@@ -89,8 +89,8 @@ void TrackpadMapView::paintEvent(QPaintEvent*) {
                    *title_);
     }
     const QRectF pad = padRect(QRectF(rect()));
-    p.translate(pad.topLeft());
-    TrackpadPadPainter::paintBase(p, pad.size());
+    p.translate(pad.topLeft().toPoint());
+    sprites_.drawBase(p, pad.size());
     paintPad(p, pad.size());
 }
 
@@ -102,46 +102,26 @@ void TrackpadMapView::paintPad(QPainter& p, const QSizeF& pad) const {
 
     const QColor red = Style::red();
     if (matchRadius_ && *matchRadius_ > 0) {
-        for (const QPointF& at : points) {
-            const QRectF zone = TrackpadGeometry::zone(at, *matchRadius_, pad);
-            p.setPen(Qt::NoPen);
-            p.setBrush(withAlpha(red, 0.12));
-            p.drawEllipse(zone);
-            p.setPen(QPen(withAlpha(red, 0.45), 1.0));
-            p.setBrush(Qt::NoBrush);
-            p.drawEllipse(zone);
-        }
+        for (const QPointF& at : points)
+            sprites_.drawCircle(p, at, TrackpadGeometry::zone(at, *matchRadius_, pad).width(),
+                                withAlpha(red, 0.12), withAlpha(red, 0.45), 1.0);
     }
 
-    p.setFont(TrackpadPadPainter::systemFont(8, QFont::Bold));
-    for (std::size_t k = 0; k < points.size(); ++k) {
-        const QRectF dot = TrackpadGeometry::mark(points[k], kSampleDotSide);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(red, 0.85));
-        p.drawEllipse(dot);
-        p.setPen(Qt::white);
-        // The number may be wider than the dot (10 and up); it stays centred on it.
-        p.drawText(TrackpadGeometry::mark(points[k], 3 * kSampleDotSide),
-                   Qt::AlignCenter | Qt::TextSingleLine, QString::number(k + 1));
-    }
+    const QFont numberFont = TrackpadPadPainter::systemFont(8, QFont::Bold);
+    for (std::size_t k = 0; k < points.size(); ++k)
+        sprites_.drawNumberedDot(p, points[k], kSampleDotSide, withAlpha(red, 0.85),
+                                 QString::number(k + 1), numberFont, Qt::white);
 
-    if (lastCaptured_) {
-        p.setPen(QPen(red, 2.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(TrackpadGeometry::mark(
-            TrackpadGeometry::point(lastCaptured_->x, lastCaptured_->y, pad), kRingSide));
-    }
+    if (lastCaptured_)
+        sprites_.drawCircle(p, TrackpadGeometry::point(lastCaptured_->x, lastCaptured_->y, pad),
+                            kRingSide, Qt::transparent, red, 2.0);
 
+    // The stroke first, the translucent fill over it.
     const QColor blue = Style::blue();
     for (const MultitouchManager::LiveTouch& touch : liveTouches_) {
-        const QRectF circle =
-            TrackpadGeometry::mark(TrackpadGeometry::point(touch.x, touch.y, pad), kTouchSide);
-        p.setPen(QPen(blue, 3.0));
-        p.setBrush(Qt::NoBrush);
-        p.drawEllipse(circle);
-        p.setPen(Qt::NoPen);
-        p.setBrush(withAlpha(blue, 0.25));
-        p.drawEllipse(circle);
+        const QPointF at = TrackpadGeometry::point(touch.x, touch.y, pad);
+        sprites_.drawCircle(p, at, kTouchSide, Qt::transparent, blue, 3.0);
+        sprites_.drawCircle(p, at, kTouchSide, withAlpha(blue, 0.25), Qt::transparent, 0.0);
     }
 }
 

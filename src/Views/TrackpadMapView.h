@@ -2,6 +2,7 @@
 
 #include "Managers/MultitouchManager.h"
 #include "Models/TapSample.h"
+#include "Views/TrackpadSprites.h"
 
 #include <QRectF>
 #include <QString>
@@ -62,6 +63,7 @@ private:
     std::optional<TapSample> lastCaptured_;
     std::optional<double> matchRadius_;
     std::optional<QString> title_;
+    mutable TrackpadSprites sprites_;
 };
 
 } // namespace dabswell
