@@ -54,6 +54,8 @@ typedef MTDeviceRef (*MTDeviceCreateDefaultFunction)(void);
 typedef void (*MTRegisterContactFrameCallbackFunction)(MTDeviceRef, MTContactCallbackFunction);
 typedef void (*MTDeviceStartFunction)(MTDeviceRef, int);
 typedef void (*MTDeviceStopFunction)(MTDeviceRef);
+/* Optional, our library only: 1 while a readable touchpad is open, 0 while one is awaited. */
+typedef int (*MTDeviceHasTouchpadFunction)(MTDeviceRef);
 
 #ifdef __cplusplus
 }

@@ -28,14 +28,19 @@ void logLine(const std::string& text) {
     [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
 }
 
-// While the touchpad is away, look for it again this often even without a udev event.
+// While there is no usable touchpad, look for one again this often even without a udev event.
 constexpr int kRetryMs = 2000;
 
+// One touchpad handle for the whole run. It may start without a usable pad (none plugged in, or
+// none with multitouch slots yet) and keeps watching for one whenever it has none.
 class Device {
 public:
     Device(udev* udev, std::unique_ptr<TouchpadDevice> touchpad)
-        : udev_(udev), touchpad_(std::move(touchpad)),
-          assembler_(std::make_unique<SlotAssembler>(touchpad_->axes())) {}
+        : udev_(udev), touchpad_(std::move(touchpad)) {
+        if (touchpad_)
+            assembler_ = std::make_unique<SlotAssembler>(touchpad_->axes());
+        hasTouchpad_.store(touchpad_ != nullptr);
+    }
 
     ~Device() {
         stop();
@@ -44,6 +49,7 @@ public:
     }
 
     void setCallback(MTContactCallbackFunction callback) { callback_.store(callback); }
+    bool hasTouchpad() const { return hasTouchpad_.load(); }
 
     void start() {
         if (thread_.joinable())
@@ -79,6 +85,7 @@ private:
                 ") — waiting for it to come back");
         touchpad_.reset();
         assembler_.reset();
+        hasTouchpad_.store(false);
         // Fingers on a vanished device end without a tap.
         deliver({}, 0.0, 0);
     }
@@ -90,6 +97,7 @@ private:
             return;
         touchpad_.reset(found);
         assembler_ = std::make_unique<SlotAssembler>(touchpad_->axes());
+        hasTouchpad_.store(true);
         logLine("touchpad is back: " + touchpad_->devnode() + " (" + touchpad_->name() + ")");
     }
 
@@ -176,6 +184,7 @@ private:
     std::unique_ptr<TouchpadDevice> touchpad_;
     std::unique_ptr<SlotAssembler> assembler_;
     std::atomic<MTContactCallbackFunction> callback_{nullptr};
+    std::atomic<bool> hasTouchpad_{false};
     std::thread thread_;
     int wakeFd_ = -1;
 };
@@ -194,12 +203,12 @@ MT_EXPORT MTDeviceRef MTDeviceCreateDefault(void) {
     std::string whyNot;
     dabswell::mt::TouchpadDevice* touchpad =
         dabswell::mt::TouchpadDevice::openPreferred(udev, whyNot);
-    if (!touchpad) {
-        dabswell::mt::logLine("no readable touchpad — " + whyNot);
-        udev_unref(udev);
-        return nullptr;
-    }
-    dabswell::mt::logLine("using touchpad " + touchpad->devnode() + " (" + touchpad->name() + ")");
+    if (touchpad)
+        dabswell::mt::logLine("using touchpad " + touchpad->devnode() + " (" + touchpad->name() +
+                              ")");
+    else
+        dabswell::mt::logLine("no readable touchpad — " + whyNot +
+                              " — waiting for it to come back");
     return new Device(udev, std::unique_ptr<dabswell::mt::TouchpadDevice>(touchpad));
 }
 
@@ -217,4 +226,9 @@ MT_EXPORT void MTDeviceStart(MTDeviceRef device, int) {
 MT_EXPORT void MTDeviceStop(MTDeviceRef device) {
     if (device)
         static_cast<Device*>(device)->stop();
+}
+
+// Beyond the four: whether a readable touchpad is open right now (1) or being waited for (0).
+MT_EXPORT int MTDeviceHasTouchpad(MTDeviceRef device) {
+    return device && static_cast<Device*>(device)->hasTouchpad() ? 1 : 0;
 }

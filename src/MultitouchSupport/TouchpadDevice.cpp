@@ -126,7 +126,9 @@ TouchpadDevice* TouchpadDevice::openPreferred(udev* udev, std::string& whyNot) {
         axes.touchMajor = axis(evdev, ABS_MT_TOUCH_MAJOR);
         axes.touchMinor = axis(evdev, ABS_MT_TOUCH_MINOR);
         axes.mtPressure = axis(evdev, ABS_MT_PRESSURE);
+        axes.toolType = axis(evdev, ABS_MT_TOOL_TYPE);
         axes.pressure = axis(evdev, ABS_PRESSURE);
+        axes.toolWidth = axis(evdev, ABS_TOOL_WIDTH);
         axes.slotCount = std::max(1, libevdev_get_num_slots(evdev));
         axes.initialSlot = std::max(0, libevdev_get_current_slot(evdev));
         return device;

@@ -17,18 +17,23 @@ namespace {
 constexpr int kMaxX = 3200;
 constexpr int kMaxY = 2000;
 
+// One evemu line at `t` seconds.
+void eventLine(QString& out, double t, const char* type, const char* code, int value) {
+    const long long whole = static_cast<long long>(t);
+    const long long micros = static_cast<long long>((t - whole) * 1e6 + 0.5);
+    // Microseconds unpadded: umockdev reads zero-padded ones as octal.
+    out += QStringLiteral("E: %1.%2 %3 %4 %5\n")
+               .arg(whole)
+               .arg(micros)
+               .arg(QLatin1String(type), QLatin1String(code))
+               .arg(value);
+}
+
 // One short still tap at pad units (x, y) starting at `at` seconds, as evemu lines.
 QString tapEvents(double at, int x, int y, int tracking) {
     QString out;
     const auto line = [&out](double t, const char* type, const char* code, int value) {
-        const long long whole = static_cast<long long>(t);
-        const long long micros = static_cast<long long>((t - whole) * 1e6 + 0.5);
-        // Microseconds unpadded: umockdev reads zero-padded ones as octal.
-        out += QStringLiteral("E: %1.%2 %3 %4 %5\n")
-                   .arg(whole)
-                   .arg(micros)
-                   .arg(QLatin1String(type), QLatin1String(code))
-                   .arg(value);
+        eventLine(out, t, type, code, value);
     };
     line(at, "0003", "002f", 0);
     line(at, "0003", "0039", tracking);
@@ -45,6 +50,37 @@ QString tapEvents(double at, int x, int y, int tracking) {
         line(at + 0.02 * i, "0000", "0000", 0);
     }
     const double up = at + 0.09;
+    line(up, "0003", "002f", 0);
+    line(up, "0003", "0039", -1);
+    line(up, "0001", "014a", 0);
+    line(up, "0001", "0145", 0);
+    line(up, "0000", "0000", 0);
+    return out;
+}
+
+// A palm resting 0.3 s at pad units (x, y), hardly moving: 960 units (31 mm) long.
+QString palmEvents(double at, int x, int y, int tracking) {
+    QString out;
+    const auto line = [&out](double t, const char* type, const char* code, int value) {
+        eventLine(out, t, type, code, value);
+    };
+    for (int i = 0; i <= 6; ++i) {
+        const double t = at + 0.05 * i;
+        line(t, "0003", "002f", 0);
+        if (i == 0)
+            line(t, "0003", "0039", tracking);
+        line(t, "0003", "0035", x + i % 2);
+        line(t, "0003", "0036", y);
+        line(t, "0003", "0030", i == 0 ? 900 : 960);
+        line(t, "0003", "0031", 700);
+        line(t, "0003", "003a", 220);
+        if (i == 0) {
+            line(t, "0001", "014a", 1);
+            line(t, "0001", "0145", 1);
+        }
+        line(t, "0000", "0000", 0);
+    }
+    const double up = at + 0.35;
     line(up, "0003", "002f", 0);
     line(up, "0003", "0039", -1);
     line(up, "0001", "014a", 0);
@@ -86,7 +122,8 @@ private slots:
             AppSettings(defaults).setHasCompletedOnboarding(true);
         }
 
-        // Taps on the bound spot at 6 s and elsewhere at 9 s after the replay starts.
+        // Taps on the bound spot at 6 s and elsewhere at 9 s after the replay starts, then a palm
+        // on the bound spot at 12 s.
         const QString events = QDir(session.scratchPath()).filePath("taps.events");
         {
             QFile f(events);
@@ -94,6 +131,7 @@ private slots:
             f.write("E: 0.0 0000 0000 0\n");
             f.write(tapEvents(6.0, kMaxX * 3 / 4, kMaxY / 4, 100).toUtf8());
             f.write(tapEvents(9.0, kMaxX / 4, kMaxY * 3 / 4, 101).toUtf8());
+            f.write(palmEvents(12.0, kMaxX * 3 / 4, kMaxY / 4, 102).toUtf8());
         }
 
         const QString data = qEnvironmentVariable("DABSWELL_TOUCHPAD_DATA");
@@ -141,6 +179,15 @@ private slots:
                                  15000);
         QVERIFY(stderrHas("AppCoordinator: TAP x=0.2500 y=0.2500"));
         QTest::qWait(300);
+        QCOMPARE(currentDesktop(session), 1);
+
+        // A palm on the bound spot (palm rejection is on by default) changes nothing.
+        QTRY_VERIFY_WITH_TIMEOUT(stderrHas("AppCoordinator: REJECT (palm): major=30.97 > 14.00"),
+                                 15000);
+        QVERIFY2(stderrHas("AppCoordinator: TAP x=0.7500 y=0.7500 size=1.294 major=30.97"),
+                 qPrintable(err));
+        QTest::qWait(300);
+        QCOMPARE(err.count("AppCoordinator: matched 'Right'"), 1);
         QCOMPARE(currentDesktop(session), 1);
 
         // The tray menu, opened by a click on the icon.

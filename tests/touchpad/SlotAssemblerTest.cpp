@@ -1,7 +1,7 @@
 #include "MultitouchSupport/SlotAssembler.h"
 
 #include <QTest>
-#include <linux/input-event-codes.h>
+#include <linux/input.h>
 #include <vector>
 
 using namespace dabswell::mt;
@@ -54,6 +54,7 @@ private slots:
     void liftReportsTheLastPosition();
     void scaling_data();
     void scaling();
+    void firmwarePalmFlag();
     void resetForgetsEveryContact();
 };
 
@@ -142,31 +143,53 @@ void SlotAssemblerTest::scaling_data() {
     QTest::addColumn<int>("major");
     QTest::addColumn<int>("minor");
     QTest::addColumn<int>("pressure");
+    QTest::addColumn<int>("width");
     QTest::addColumn<double>("expectedMajorMm");
     QTest::addColumn<double>("expectedSize");
+    // The ELAN pad: 3200 x 2000 units at 31 units/mm, so its short side is 2000 / 31 mm.
+    const double shortSideMm = 2000.0 / 31;
     TouchpadAxes a = elanAxes();
     a.touchMajor.resolution = 20;
-    QTest::newRow("touch major with its own resolution") << a << 200 << 100 << 51 << 10.0 << 0.3;
-    QTest::newRow("touch major in surface units") << elanAxes() << 310 << 100 << 0 << 10.0 << 0.0;
+    QTest::newRow("touch major with its own resolution")
+        << a << 200 << 100 << 51 << 0 << 10.0 << 0.3;
+    QTest::newRow("touch major in surface units")
+        << elanAxes() << 310 << 100 << 0 << 0 << 10.0 << 0.0;
     a = elanAxes();
     a.x.resolution = 0;
-    QTest::newRow("no resolution at all: a 100 mm wide pad") << a << 320 << 0 << 255 << 10.0 << 1.5;
+    a.y.resolution = 0;
+    QTest::newRow("no resolution at all: the range spans a 100 mm pad's short side")
+        << a << 320 << 0 << 255 << 0 << 320 * 62.5 / 2048 << 1.5;
+    a = elanAxes();
+    a.touchMajor = {true, 0, 15, 0};
+    a.touchMinor = {true, 0, 15, 0};
+    QTest::newRow("a 4-bit touch major is no position unit")
+        << a << 2 << 2 << 51 << 0 << 2 * shortSideMm / 15 << 0.3;
+    a = elanAxes();
+    a.touchMajor = {true, 0, 15, 0};
+    a.touchMinor = {};
+    a.toolWidth = {true, 0, 15, 0};
+    QTest::newRow("touch major before tool width")
+        << a << 8 << 0 << 0 << 4 << 8 * shortSideMm / 15 << 0.0;
     a = elanAxes();
     a.touchMajor = {};
     a.touchMinor = {};
-    QTest::newRow("no touch major: unknown") << a << 300 << 0 << 102 << 0.0 << 0.6;
+    a.toolWidth = {true, 0, 15, 0};
+    QTest::newRow("only the pad's tool width: 0-15 over 24 mm")
+        << a << 300 << 0 << 102 << 4 << 6.4 << 0.6;
+    a.toolWidth = {};
+    QTest::newRow("no touch major, no width: unknown") << a << 300 << 0 << 102 << 4 << 0.0 << 0.6;
     a = elanAxes();
     a.mtPressure = {};
     QTest::newRow("no pressure: the contact's area")
-        << a << 1024 << 512 << 0 << 1024.0 / 31 << 1.5 * 0.125;
+        << a << 1024 << 512 << 0 << 0 << 1024.0 / 31 << 1.5 * 0.125;
     a = elanAxes();
     a.mtPressure = {};
     a.touchMajor = {};
     a.touchMinor = {};
     a.pressure = {true, 0, 127, 0};
-    QTest::newRow("only the pad's pressure") << a << 0 << 0 << 0 << 0.0 << 1.5 * 31 / 127;
+    QTest::newRow("only the pad's pressure") << a << 0 << 0 << 0 << 0 << 0.0 << 1.5 * 31 / 127;
     a.pressure = {};
-    QTest::newRow("nothing to size by") << a << 0 << 0 << 0 << 0.0 << 0.0;
+    QTest::newRow("nothing to size by") << a << 0 << 0 << 0 << 0 << 0.0 << 0.0;
 }
 
 void SlotAssemblerTest::scaling() {
@@ -174,15 +197,43 @@ void SlotAssemblerTest::scaling() {
     QFETCH(int, major);
     QFETCH(int, minor);
     QFETCH(int, pressure);
+    QFETCH(int, width);
     QFETCH(double, expectedMajorMm);
     QFETCH(double, expectedSize);
     SlotAssembler assembler(axes);
-    feed(assembler,
-         {abs(ABS_PRESSURE, 31), abs(ABS_MT_TRACKING_ID, 1), abs(ABS_MT_TOUCH_MAJOR, major),
-          abs(ABS_MT_TOUCH_MINOR, minor), abs(ABS_MT_PRESSURE, pressure), kSyn});
+    feed(assembler, {abs(ABS_PRESSURE, 31), abs(ABS_TOOL_WIDTH, width), abs(ABS_MT_TRACKING_ID, 1),
+                     abs(ABS_MT_TOUCH_MAJOR, major), abs(ABS_MT_TOUCH_MINOR, minor),
+                     abs(ABS_MT_PRESSURE, pressure), kSyn});
     const MTFinger& f = assembler.frame().at(0);
     QCOMPARE(f.majorAxis, float(expectedMajorMm));
     QCOMPARE(f.size, float(expectedSize));
+    // The lift keeps the contact's last length, the pad-wide width included.
+    feed(assembler, {abs(ABS_TOOL_WIDTH, 0), abs(ABS_MT_TRACKING_ID, -1), kSyn});
+    QCOMPARE(assembler.frame().at(0).majorAxis, float(expectedMajorMm));
+}
+
+void SlotAssemblerTest::firmwarePalmFlag() {
+    TouchpadAxes axes = elanAxes();
+    axes.toolType = {true, 0, 2, 0};
+    SlotAssembler assembler(axes);
+    const auto major = [&](const std::vector<Ev>& events) {
+        feed(assembler, events);
+        return assembler.frame().at(0).majorAxis;
+    };
+    const float small = float(124.0 / 31);
+    QCOMPARE(major({abs(ABS_MT_TRACKING_ID, 1), abs(ABS_MT_TOUCH_MAJOR, 124), kSyn}), small);
+    // Flagged: above the slider's top for as long as the flag is set, the lift included.
+    QCOMPARE(major({abs(ABS_MT_TOOL_TYPE, MT_TOOL_PALM), kSyn}), 30.0f);
+    QCOMPARE(major({abs(ABS_MT_TOUCH_MAJOR, 1200), kSyn}), float(1200.0 / 31));
+    QCOMPARE(major({abs(ABS_MT_TOUCH_MAJOR, 124), abs(ABS_MT_TRACKING_ID, -1), kSyn}), 30.0f);
+    // The kernel sends only changes: a new contact in the slot is still a palm until told not.
+    QCOMPARE(major({abs(ABS_MT_TRACKING_ID, 2), kSyn}), 30.0f);
+    QCOMPARE(major({abs(ABS_MT_TOOL_TYPE, MT_TOOL_FINGER), kSyn}), small);
+    // A pad that declares no tool type has no flag to read.
+    SlotAssembler untyped(elanAxes());
+    feed(untyped, {abs(ABS_MT_TRACKING_ID, 1), abs(ABS_MT_TOUCH_MAJOR, 124),
+                   abs(ABS_MT_TOOL_TYPE, MT_TOOL_PALM), kSyn});
+    QCOMPARE(untyped.frame().at(0).majorAxis, small);
 }
 
 void SlotAssemblerTest::resetForgetsEveryContact() {

@@ -1,10 +1,17 @@
 // The multitouch library against umockdev touchpads: each test function runs in its own
 // umockdev-run sandbox (see CMakeLists.txt) with one device and one recording.
 
+#include "Managers/AppCoordinator.h"
 #include "Managers/MultitouchLibrary.h"
 #include "Managers/MultitouchManager.h"
+#include "Models/AppSettings.h"
+#include "Models/TapPositionMappings.h"
+#include "Platform/Clock.h"
+#include "Platform/UserDefaults.h"
 #include "ReceivedFrames.h"
+#include "support/FakeEventTap.h"
 #include "support/LogCapture.h"
+#include "support/PermissionsFixture.h"
 
 #include <QTest>
 #include <chrono>
@@ -98,6 +105,8 @@ private slots:
     void managerElanTaps_data();
     void managerElanTaps();
     void managerWithoutTouchpad();
+    void contactThroughCoordinator_data();
+    void contactThroughCoordinator();
 };
 
 void TouchpadLibraryTest::alpsSingleTap() {
@@ -233,9 +242,73 @@ void TouchpadLibraryTest::managerWithoutTouchpad() {
     MultitouchManager manager(nullptr, &library);
     test::LogCapture log;
     manager.start();
-    QCOMPARE(log.out(), (QStringList{"MultitouchManager: framework symbols loaded successfully",
-                                     "MultitouchManager: no multitouch device available"}));
-    QVERIFY(!manager.isStarted());
+    // The library hands out a device that waits for a pad to be plugged in.
+    QCOMPARE(log.out(),
+             (QStringList{"MultitouchManager: framework symbols loaded successfully",
+                          "MultitouchManager: started — listening for global trackpad touches"}));
+    QVERIFY(manager.isStarted());
+}
+
+void TouchpadLibraryTest::contactThroughCoordinator_data() {
+    // The pad and its recording come from the sandbox; the row names what the contact is.
+    QTest::addColumn<QByteArray>("contact");
+    const QByteArray contact = qgetenv("DABSWELL_CONTACT");
+    QTest::newRow(contact.constData()) << contact;
+}
+
+void TouchpadLibraryTest::contactThroughCoordinator() {
+    QFETCH(QByteArray, contact);
+    // The whole pad is one bound spot; palm rejection on at its default threshold.
+    UserDefaults defaults{QString()};
+    AppSettings settings(defaults);
+    settings.setPalmRejection(true);
+    QCOMPARE(settings.palmRejectionMaxAxis(), 14.0);
+    test::PermissionsFixture permissions(Clock::system(), defaults);
+    test::FakeEventTapSource eventTaps;
+    MultitouchLibrary library(QStringLiteral(DABSWELL_MT_LIBRARY));
+    int fired = 0;
+    AppCoordinator::Services services;
+    services.execute = [&](TapAction, std::optional<QString>, std::optional<QString>,
+                           std::optional<std::uint32_t>) {
+        ++fired;
+        return QStringLiteral("done");
+    };
+    services.eventTaps = &eventTaps;
+    services.defaults = &defaults;
+    services.multitouchLibrary = &library;
+    AppCoordinator coordinator(settings, permissions.manager(), 10, services);
+    TapPositionMapping everywhere;
+    everywhere.id = QUuid::createUuid();
+    everywhere.name = QStringLiteral("Pad");
+    everywhere.action = TapAction::switchDesktopRight;
+    everywhere.samples = {{0.5, 0.5}};
+    everywhere.explicitMatchRadius = 1.0;
+    auto profiles = coordinator.positionMappings().profiles();
+    profiles.front().bindings = {everywhere};
+    coordinator.positionMappings().setProfiles(profiles);
+
+    test::LogCapture log;
+    coordinator.start();
+    QVERIFY2(coordinator.trackpad().isStarted(), qPrintable(log.out().join('\n')));
+    QTRY_VERIFY_WITH_TIMEOUT(coordinator.lastTap().has_value(), 5000);
+    QTest::qWait(400); // the action runs 0.05 s later; nothing else may come
+    const double major = coordinator.lastTap()->maxMajorAxis;
+    qInfo("%s: maxMajorAxis %.2f maxSize %.3f", contact.constData(), major,
+          coordinator.lastTap()->maxSize);
+    const QString rejected =
+        QStringLiteral("AppCoordinator: REJECT (palm): major=%1 > 14.00").arg(major, 0, 'f', 2);
+    if (contact == "tip" || contact == "unsized") {
+        if (contact == "tip")
+            QVERIFY2(major >= 5.0 && major <= 10.0, QByteArray::number(major));
+        else
+            QCOMPARE(major, 0.0); // no size on this pad: never a palm
+        QCOMPARE(fired, 1);
+        QVERIFY(!log.err().contains(rejected));
+    } else {
+        QVERIFY2(major > (contact == "flagged" ? 25.0 : 15.0), QByteArray::number(major));
+        QCOMPARE(fired, 0);
+        QVERIFY2(log.err().contains(rejected), qPrintable(log.err().join('\n')));
+    }
 }
 
 QTEST_GUILESS_MAIN(TouchpadLibraryTest)

@@ -9,10 +9,12 @@
 
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTest>
 #include <chrono>
 #include <dlfcn.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -60,6 +62,64 @@ bool addPad(UMockdevTestbed* testbed, int number, const QString& dir) {
     return true;
 }
 
+// The library's four entry points and our fifth.
+struct Library {
+    MTDeviceCreateDefaultFunction create = nullptr;
+    MTRegisterContactFrameCallbackFunction registerCallback = nullptr;
+    MTDeviceStartFunction start = nullptr;
+    MTDeviceStopFunction stop = nullptr;
+    MTDeviceHasTouchpadFunction hasTouchpad = nullptr;
+
+    bool load() {
+        void* library = dlopen(DABSWELL_MT_LIBRARY, RTLD_NOW);
+        if (!library)
+            return false;
+        create = reinterpret_cast<MTDeviceCreateDefaultFunction>(
+            dlsym(library, "MTDeviceCreateDefault"));
+        registerCallback = reinterpret_cast<MTRegisterContactFrameCallbackFunction>(
+            dlsym(library, "MTRegisterContactFrameCallback"));
+        start = reinterpret_cast<MTDeviceStartFunction>(dlsym(library, "MTDeviceStart"));
+        stop = reinterpret_cast<MTDeviceStopFunction>(dlsym(library, "MTDeviceStop"));
+        hasTouchpad =
+            reinterpret_cast<MTDeviceHasTouchpadFunction>(dlsym(library, "MTDeviceHasTouchpad"));
+        return create && registerCallback && start && stop && hasTouchpad;
+    }
+};
+
+// What the library writes to standard error while it lives, kept in a file.
+class StderrCapture {
+public:
+    StderrCapture() {
+        file_.open();
+        saved_ = ::dup(STDERR_FILENO);
+        ::dup2(file_.handle(), STDERR_FILENO);
+    }
+    ~StderrCapture() { restore(); }
+    QStringList lines() {
+        restore();
+        file_.seek(0);
+        return QString::fromUtf8(file_.readAll()).split('\n', Qt::SkipEmptyParts);
+    }
+
+private:
+    void restore() {
+        if (saved_ < 0)
+            return;
+        ::dup2(saved_, STDERR_FILENO);
+        ::close(saved_);
+        saved_ = -1;
+    }
+    QTemporaryFile file_;
+    int saved_ = -1;
+};
+
+bool lifted(int identifier) {
+    const auto frames = received_frames::snapshot();
+    return !frames.empty() && !frames.back().empty() &&
+           frames.back()[0].state == MTContactStateLifting &&
+           frames.back()[0].identifier == identifier;
+}
+
 QByteArray syspath(int number) {
     return QByteArray(kSyspath).replace("input7/event7", "input" + QByteArray::number(number) +
                                                              "/event" + QByteArray::number(number));
@@ -70,6 +130,8 @@ class TouchpadReconnectTest : public QObject {
     Q_OBJECT
 private slots:
     void touchpadComesBackAfterRemoval();
+    void touchpadPluggedInLater_data();
+    void touchpadPluggedInLater();
 };
 
 void TouchpadReconnectTest::touchpadComesBackAfterRemoval() {
@@ -111,6 +173,48 @@ void TouchpadReconnectTest::touchpadComesBackAfterRemoval() {
     }));
     stop(device);
     QCOMPARE(received_frames::snapshot().back()[0].identifier, 100);
+    g_object_unref(testbed);
+}
+
+void TouchpadReconnectTest::touchpadPluggedInLater_data() {
+    QTest::addColumn<bool>("unusablePad");
+    QTest::addColumn<QString>("whyNot");
+    QTest::newRow("none") << false << "no input device with ID_INPUT_TOUCHPAD=1";
+    QTest::newRow("unusable") << true << "/dev/input/event6: no multitouch slots";
+}
+
+void TouchpadReconnectTest::touchpadPluggedInLater() {
+    QFETCH(bool, unusablePad);
+    QFETCH(QString, whyNot);
+    QTemporaryDir dir;
+    UMockdevTestbed* testbed = umockdev_testbed_new();
+    GError* error = nullptr;
+    if (unusablePad)
+        QVERIFY(umockdev_testbed_add_from_file(
+                    testbed, qPrintable(data("single-touch-pad.umockdev")), &error) &&
+                umockdev_testbed_load_ioctl(testbed, "/dev/input/event6",
+                                            qPrintable(data("single-touch-pad.ioctl")), &error));
+    Library library;
+    QVERIFY(library.load());
+    StderrCapture log;
+    MTDeviceRef device = library.create();
+    QVERIFY(device); // a handle that waits for a pad
+    QCOMPARE(library.hasTouchpad(device), 0);
+    library.registerCallback(device, &received_frames::collect);
+    library.start(device, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the monitor is listening
+
+    QVERIFY(addPad(testbed, 8, dir.path()));
+    umockdev_testbed_uevent(testbed, syspath(8).constData(), "add");
+    QVERIFY(waitFor([&] { return library.hasTouchpad(device) == 1; }));
+    QVERIFY(umockdev_testbed_load_evemu_events(
+        testbed, "/dev/input/event8", qPrintable(data("elan-i2c.single-tap.events")), &error));
+    QVERIFY(waitFor([] { return lifted(100); }));
+    library.stop(device);
+    QCOMPARE(log.lines(), (QStringList{"MultitouchSupport: no readable touchpad — " + whyNot +
+                                           " — waiting for it to come back",
+                                       "MultitouchSupport: touchpad is back: /dev/input/event8 "
+                                       "(ELAN0670:00 04F3:3150 Touchpad)"}));
     g_object_unref(testbed);
 }
 
