@@ -29,9 +29,8 @@ BindingsBox::BindingsBox(TapPositionMappings& store, std::function<void()> onAdd
     title->setFont(Style::font(Style::TextStyle::Headline));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
-    auto* add =
-        new QPushButton(QIcon(Symbols::pixmap(QStringLiteral("plus.circle.fill"), 32, Qt::white)),
-                        QStringLiteral("Add Binding"), this);
+    auto* add = new QPushButton(ButtonStyles::onProminent(QStringLiteral("plus.circle.fill")),
+                                QStringLiteral("Add Binding"), this);
     add->setObjectName(QStringLiteral("tap.addBinding"));
     add->setToolTip(QStringLiteral("Add a new binding to this profile"));
     ButtonStyles::makeProminent(add);
@@ -95,11 +94,11 @@ QWidget* BindingsBox::makeEmptyState() {
     Style::apply(hint, Style::TextStyle::Caption, Style::Foreground::Secondary);
     column->addWidget(hint);
 
-    auto* useDefault = new QPushButton(
-        QIcon(Symbols::pixmap(QStringLiteral("rectangle.split.2x1"), 32, Qt::white)),
-        QStringLiteral("Use Default Layout (10 positions, 5 left + "
-                       "5 right)"),
-        block);
+    auto* useDefault =
+        new QPushButton(ButtonStyles::onProminent(QStringLiteral("rectangle.split.2x1")),
+                        QStringLiteral("Use Default Layout (10 positions, 5 left + "
+                                       "5 right)"),
+                        block);
     useDefault->setObjectName(QStringLiteral("tap.useDefaultLayout"));
     ButtonStyles::makeProminent(useDefault);
     connect(useDefault, &QPushButton::clicked, this, [this] { store_.resetToDefaultLayout(10); });

@@ -157,7 +157,7 @@ QWidget* TapSettingsView::makeProfileGroup() {
     title->setFont(Style::font(Style::TextStyle::Headline));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
-    auto* create = new QPushButton(QIcon(Symbols::pixmap(QStringLiteral("plus"), 32, Qt::white)),
+    auto* create = new QPushButton(ButtonStyles::onProminent(QStringLiteral("plus")),
                                    QStringLiteral("New Profile"), box);
     create->setObjectName(QStringLiteral("tap.newProfile"));
     create->setToolTip(QStringLiteral("Create a new profile"));
