@@ -143,8 +143,8 @@ private slots:
                                   << "org.gnome.Calculator";
         QTest::newRow("empty application") << int(TapAction::openApp) << "" << true << "";
         QTest::newRow("no application") << int(TapAction::focusWindow) << "" << false << "";
-        QTest::newRow("any action carrying one") << int(TapAction::hideAll) << "org.x" << true
-                                                 << "org.x";
+        QTest::newRow("any action carrying one")
+            << int(TapAction::hideAll) << "org.x" << true << "org.x";
     }
     void actionLine() {
         QFETCH(int, action);

@@ -365,6 +365,18 @@ private slots:
         const auto decoded = ProfileExport::decoded(*written);
         QVERIFY(decoded);
         QCOMPARE(decoded->profile, *s.store.activeProfile());
+
+        // A file that cannot be written is said so, not passed over.
+        const QString blocker = writeFile(dir, QStringLiteral("plain"), "x");
+        s.click("tap.exportProfile");
+        s.view.exportPanel()->selectFile(blocker + QStringLiteral("/out.json"));
+        static_cast<QDialog*>(s.view.exportPanel())->accept();
+        Screen::settle();
+        QVERIFY(!s.view.exportDocument());
+        auto* failed = s.view.findChild<QMessageBox*>(QStringLiteral("tap.exportFailedAlert"));
+        QVERIFY(failed && failed->isVisible());
+        QCOMPARE(failed->text(), QStringLiteral("Export failed"));
+        QCOMPARE(failed->informativeText(), QStringLiteral("Couldn't write that file."));
     }
 
     void importOutcomes_data() {

@@ -1,7 +1,7 @@
+#include "Views/TrackpadGeometry.h"
 #include "Views/BindingColor.h"
 #include "Views/Style.h"
 #include "Views/TrackpadBindingsMap.h"
-#include "Views/TrackpadGeometry.h"
 #include "Views/TrackpadMapView.h"
 
 #include <QImage>
@@ -50,14 +50,14 @@ private slots:
         QTest::addColumn<QRectF>("space");
         QTest::addColumn<double>("maxHeight");
         QTest::addColumn<QRectF>("pad");
-        QTest::newRow("wide space: height decides, centred") << QRectF(0, 0, 1000, 200) << 240.0
-                                                             << QRectF(340, 0, 320, 200);
-        QTest::newRow("tall space: width decides") << QRectF(10, 20, 160, 1000) << 240.0
-                                                   << QRectF(10, 20, 160, 100);
-        QTest::newRow("large space: the maximum height") << QRectF(0, 0, 1000, 1000) << 240.0
-                                                         << QRectF(308, 0, 384, 240);
-        QTest::newRow("editor's maximum") << QRectF(0, 0, 352, 1000) << 220.0
-                                          << QRectF(0, 0, 352, 220);
+        QTest::newRow("wide space: height decides, centred")
+            << QRectF(0, 0, 1000, 200) << 240.0 << QRectF(340, 0, 320, 200);
+        QTest::newRow("tall space: width decides")
+            << QRectF(10, 20, 160, 1000) << 240.0 << QRectF(10, 20, 160, 100);
+        QTest::newRow("large space: the maximum height")
+            << QRectF(0, 0, 1000, 1000) << 240.0 << QRectF(308, 0, 384, 240);
+        QTest::newRow("editor's maximum")
+            << QRectF(0, 0, 352, 1000) << 220.0 << QRectF(0, 0, 352, 220);
         QTest::newRow("no room") << QRectF(0, 0, -5, 100) << 240.0 << QRectF(-2.5, 0, 0, 0);
     }
     void fitsThePadRatio() {
@@ -129,8 +129,8 @@ private slots:
         QTest::newRow("empty") << 0 << 0 << QStringLiteral("0 bindings · 0 recorded");
         QTest::newRow("one") << 1 << 0 << QStringLiteral("1 binding · 1 recorded");
         QTest::newRow("one unrecorded") << 0 << 1 << QStringLiteral("1 binding · 0 recorded");
-        QTest::newRow("ten, three recorded") << 3 << 7
-                                             << QStringLiteral("10 bindings · 3 recorded");
+        QTest::newRow("ten, three recorded")
+            << 3 << 7 << QStringLiteral("10 bindings · 3 recorded");
     }
     void summary() {
         QFETCH(int, recorded);
@@ -178,15 +178,16 @@ private slots:
         touches.setLiveTouches({{7, 1.0, 1.0}});
         touches.setLastCaptured(TapSample{0.5, 0.5});
         image = paint(touches, QSizeF(320, 200), QPointF(40, 20), QSize(400, 280));
-        QVERIFY(inked(image, QRect(360, 20, 3, 3)));  // live touch at the top-right corner
-        QVERIFY(inked(image, QRect(210, 119, 2, 2))); // the ring's left edge
+        QVERIFY(inked(image, QRect(360, 20, 3, 3)));   // live touch at the top-right corner
+        QVERIFY(inked(image, QRect(210, 119, 2, 2)));  // the ring's left edge
         QVERIFY(!inked(image, QRect(198, 118, 4, 4))); // the ring is not filled
     }
 
     void mapViewHeightFollowsWidthAndTitle() {
         TrackpadMapView view;
         const int plain = view.heightForWidth(2000);
-        QCOMPARE(plain, static_cast<int>(TrackpadMapView::kMaxHeight + 2 * TrackpadMapView::kMargin));
+        QCOMPARE(plain,
+                 static_cast<int>(TrackpadMapView::kMaxHeight + 2 * TrackpadMapView::kMargin));
         view.setTitle(QStringLiteral("Legend"));
         QVERIFY(view.heightForWidth(2000) > plain);
         QCOMPARE(view.padRect(QRectF(0, 0, 2000, 1000)).height(), TrackpadMapView::kMaxHeight);
