@@ -8,7 +8,7 @@ QRectF fitPad(const QRectF& space, double maxHeight) {
     const double height =
         std::max(0.0, std::min({maxHeight, space.height(), space.width() / kAspectRatio}));
     const double width = height * kAspectRatio;
-    return QRectF(space.left() + (space.width() - width) / 2.0, space.top(), width, height);
+    return QRectF(space.left(), space.top(), width, height);
 }
 
 QPointF point(double x, double y, const QSizeF& pad) {

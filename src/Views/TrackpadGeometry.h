@@ -12,7 +12,8 @@ inline constexpr double kAspectRatio = 1.6;
 inline constexpr double kCornerRadius = 12.0;
 
 // The pad's drawing area: the largest rectangle of the pad's ratio that fits the offered
-// space and is no taller than maxHeight, centred horizontally at the top of the space.
+// space and is no taller than maxHeight, at the space's top-left corner (the pictures are
+// leading-aligned).
 QRectF fitPad(const QRectF& space, double maxHeight);
 
 // Where a normalised touchpad point (x to the right, y up from the bottom edge) lands in a

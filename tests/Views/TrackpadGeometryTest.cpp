@@ -50,15 +50,15 @@ private slots:
         QTest::addColumn<QRectF>("space");
         QTest::addColumn<double>("maxHeight");
         QTest::addColumn<QRectF>("pad");
-        QTest::newRow("wide space: height decides, centred")
-            << QRectF(0, 0, 1000, 200) << 240.0 << QRectF(340, 0, 320, 200);
+        QTest::newRow("wide space: height decides, leading edge")
+            << QRectF(30, 0, 1000, 200) << 240.0 << QRectF(30, 0, 320, 200);
         QTest::newRow("tall space: width decides")
             << QRectF(10, 20, 160, 1000) << 240.0 << QRectF(10, 20, 160, 100);
         QTest::newRow("large space: the maximum height")
-            << QRectF(0, 0, 1000, 1000) << 240.0 << QRectF(308, 0, 384, 240);
+            << QRectF(0, 0, 1000, 1000) << 240.0 << QRectF(0, 0, 384, 240);
         QTest::newRow("editor's maximum")
             << QRectF(0, 0, 352, 1000) << 220.0 << QRectF(0, 0, 352, 220);
-        QTest::newRow("no room") << QRectF(0, 0, -5, 100) << 240.0 << QRectF(-2.5, 0, 0, 0);
+        QTest::newRow("no room") << QRectF(0, 0, -5, 100) << 240.0 << QRectF(0, 0, 0, 0);
     }
     void fitsThePadRatio() {
         QFETCH(QRectF, space);
