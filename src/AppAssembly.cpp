@@ -10,7 +10,9 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/X11EventTap.h"
+#include "Views/AppIcon.h"
 
+#include <QApplication>
 #include <QMessageBox>
 #include <cstdlib>
 
@@ -30,6 +32,8 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     UserDefaults& defaults = UserDefaults::standard();
     const QString identifier = bundle.identifier().value_or(
         QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier));
+    // Every window (settings, walkthrough, alerts) carries the application icon.
+    QApplication::setWindowIcon(AppIcon::icon(identifier));
     const auto makePermissions = [&platform, &clock, &defaults, identifier, &bundle] {
         return std::make_unique<PermissionsManager>(platform.services(), clock, defaults,
                                                     identifier, bundle.bundlePath());

@@ -72,10 +72,11 @@ void AppDelegate::showOnboarding() {
     window->setMinimumSize(540, 560);
     auto* layout = new QVBoxLayout(window.get());
     layout->setContentsMargins(0, 0, 0, 0);
-    auto* view = new OnboardingView(*onboardingSettings_, *onboardingPermissions_, [self] {
-        if (self)
-            self->completeOnboarding();
-    });
+    auto* view =
+        new OnboardingView(*onboardingSettings_, *onboardingPermissions_, defaults_, [self] {
+            if (self)
+                self->completeOnboarding();
+        });
     view->setObjectName(QStringLiteral("onboardingView"));
     layout->addWidget(view);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {

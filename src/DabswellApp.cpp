@@ -5,7 +5,9 @@
 #include "Models/AppSettings.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/X11/SystemTrayColors.h"
 #include "UpdaterController.h"
+#include "Views/AppIcon.h"
 #include "Views/SettingsWindow.h"
 #include "Views/Symbols.h"
 
@@ -26,6 +28,12 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
 
     window_ = std::make_unique<SettingsWindow>(*settings_, *permissionsManager_, *coordinator_,
                                                services.platform);
+    PermissionsStatusView::Services permissionsScreen;
+    permissionsScreen.clock = services.coordinator.clock;
+    permissionsScreen.bundlePath =
+        (services.bundle ? *services.bundle : Bundle::main()).bundlePath();
+    permissionsScreen.terminate = [] { QApplication::quit(); };
+    window_->setPermissionsServices(std::move(permissionsScreen));
     connect(window_.get(), &SettingsWindow::contentShown, coordinator_.get(),
             &AppCoordinator::start);
     connect(window_.get(), &SettingsWindow::tapEnabledChanged, coordinator_.get(),
@@ -40,7 +48,15 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
     attachShortcuts();
 
     if (services.showsTrayIcon) {
-        tray_ = new QSystemTrayIcon(Symbols::icon(QStringLiteral("hand.tap")), this);
+        const Bundle& bundle = services.bundle ? *services.bundle : Bundle::main();
+        traySymbolicName_ = AppIcon::symbolicThemeName(bundle.identifier().value_or(
+            QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier)));
+        if (QGuiApplication::platformName() == QLatin1String("xcb"))
+            trayColors_ = x11::SystemTrayColors::watch();
+        tray_ = new QSystemTrayIcon(trayTemplateImage(), this);
+        if (trayColors_)
+            connect(trayColors_.get(), &x11::SystemTrayColors::foregroundChanged, this,
+                    [this] { tray_->setIcon(trayTemplateImage()); });
         tray_->setToolTip(QStringLiteral("Dabswell"));
         tray_->setContextMenu(menu_.get());
         // A left click opens the same pull-down menu.
@@ -51,6 +67,12 @@ DabswellApp::DabswellApp(Services services, QObject* parent) : QObject(parent) {
                 });
         tray_->show();
     }
+}
+
+QIcon DabswellApp::trayTemplateImage() const {
+    return Symbols::templateIcon(QStringLiteral("hand.tap"),
+                                 trayColors_ ? trayColors_->foreground() : std::nullopt,
+                                 traySymbolicName_);
 }
 
 DabswellApp::~DabswellApp() {

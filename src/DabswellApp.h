@@ -2,6 +2,7 @@
 
 #include "Managers/AppCoordinator.h"
 
+#include <QIcon>
 #include <QObject>
 #include <functional>
 #include <memory>
@@ -17,6 +18,9 @@ class PermissionsManager;
 struct PlatformServices;
 class SettingsWindow;
 class UpdaterController;
+namespace x11 {
+class SystemTrayColors;
+}
 
 // The application object: creates the engine's three long-lived objects once, the settings
 // window and the tray menu, and starts the engine each time the window's content appears.
@@ -48,6 +52,9 @@ public:
     void showMainWindow();
 
 private:
+    // The tray's template image, in the colour the tray announces, if it does.
+    QIcon trayTemplateImage() const;
+
     std::unique_ptr<UpdaterController> updaterController_;
     std::unique_ptr<AppSettings> settings_;
     std::unique_ptr<PermissionsManager> permissionsManager_;
@@ -55,6 +62,8 @@ private:
     std::unique_ptr<SettingsWindow> window_;
     std::unique_ptr<MenuBarMenu> menu_;
     QSystemTrayIcon* tray_ = nullptr;
+    std::unique_ptr<x11::SystemTrayColors> trayColors_;
+    QString traySymbolicName_;
 };
 
 } // namespace dabswell

@@ -1,22 +1,15 @@
 #include "Managers/MultitouchLibrary.h"
 
+#include "Platform/InstallPaths.h"
 #include "Platform/Log.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <dlfcn.h>
 
 namespace dabswell {
 
 namespace {
 constexpr const char* kLibraryFileName = "libMultitouchSupport.so";
-
-QString executableDir() {
-    if (QCoreApplication::instance())
-        return QCoreApplication::applicationDirPath();
-    return QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath().section('/', 0, -2);
-}
 } // namespace
 
 MultitouchLibrary::MultitouchLibrary(QString path) : path_(std::move(path)) {}
@@ -27,10 +20,7 @@ MultitouchLibrary& MultitouchLibrary::shared() {
 }
 
 QString MultitouchLibrary::defaultPath() {
-    const QString installed = QDir(executableDir()).filePath(QLatin1String(kLibraryFileName));
-    if (QFileInfo::exists(installed))
-        return installed;
-    return QDir(QStringLiteral(DABSWELL_BUILD_LIBDIR)).filePath(QLatin1String(kLibraryFileName));
+    return QDir(InstallPaths::libraryDir()).filePath(QLatin1String(kLibraryFileName));
 }
 
 void MultitouchLibrary::load() {

@@ -14,7 +14,7 @@ public:
     MultitouchLibrary(const MultitouchLibrary&) = delete;
     MultitouchLibrary& operator=(const MultitouchLibrary&) = delete;
 
-    // Our library, next to the executable, else in the build tree.
+    // Our library, in the program's library folder beside the executable's.
     static MultitouchLibrary& shared();
     static QString defaultPath();
 

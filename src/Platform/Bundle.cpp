@@ -1,8 +1,8 @@
 #include "Platform/Bundle.h"
 
+#include "Platform/InstallPaths.h"
 #include "Platform/Log.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
@@ -11,9 +11,13 @@
 namespace dabswell {
 
 Bundle Bundle::load(const QString& folder) {
+    return load(folder, QDir(folder).filePath(QStringLiteral("Info.json")));
+}
+
+Bundle Bundle::load(const QString& bundlePath, const QString& infoFile) {
     Bundle b;
-    b.path_ = QDir(folder).absolutePath();
-    QFile file(QDir(b.path_).filePath(QStringLiteral("Info.json")));
+    b.path_ = QDir(bundlePath).absolutePath();
+    QFile file(infoFile);
     if (!file.open(QIODevice::ReadOnly))
         return b;
     QJsonParseError error{};
@@ -27,7 +31,9 @@ Bundle Bundle::load(const QString& folder) {
 }
 
 const Bundle& Bundle::main() {
-    static const Bundle bundle = load(QCoreApplication::applicationDirPath());
+    static const Bundle bundle =
+        load(InstallPaths::executableDir(),
+             QDir(InstallPaths::dataDir()).filePath(QStringLiteral("Info.json")));
     return bundle;
 }
 

@@ -7,8 +7,8 @@
 
 namespace dabswell {
 
-// The installed program: the folder that holds the executable and its Info.json, the
-// information dictionary (identifier, display name, version, update feed entry).
+// The installed program: the folder that holds the executable, and the information dictionary
+// of its Info.json (identifier, display name, version, update feed entry).
 class Bundle {
 public:
     // Info.json keys.
@@ -17,9 +17,12 @@ public:
     static constexpr const char* kVersionKey = "CFBundleShortVersionString";
     static constexpr const char* kFeedURLKey = "UpdateFeedURL";
 
-    // Reads <folder>/Info.json; a missing or unreadable file gives an empty dictionary.
+    // Reads infoFile; a missing or unreadable file gives an empty dictionary.
+    static Bundle load(const QString& bundlePath, const QString& infoFile);
+    // Reads <folder>/Info.json.
     static Bundle load(const QString& folder);
-    // The running program's bundle (the executable's folder), loaded once.
+    // The running program's bundle: the executable's folder, with the Info.json of the
+    // program's data folder; loaded once.
     static const Bundle& main();
 
     QString bundlePath() const { return path_; }

@@ -1,6 +1,7 @@
 #include "Views/MainWindowView.h"
 
 #include "Views/GeneralSettingsView.h"
+#include "Views/PermissionsStatusView.h"
 #include "Views/PlaceholderView.h"
 #include "Views/SidebarRow.h"
 #include "Views/Style.h"
@@ -62,6 +63,10 @@ MainWindowView::MainWindowView(AppSettings* settings, PermissionsManager* permis
     detailLayout_->addWidget(detail_);
 }
 
+void MainWindowView::setPermissionsServices(PermissionsStatusView::Services services) {
+    permissionsServices_ = std::move(services);
+}
+
 SidebarRow* MainWindowView::sidebarRow(NavigationSection section) const {
     const auto it = rows_.find(section);
     return it == rows_.end() ? nullptr : it->second;
@@ -97,10 +102,17 @@ QWidget* MainWindowView::makeDetail(NavigationSection section) {
             view = new PlaceholderView(QStringLiteral("Tap"),
                                        QStringLiteral("Bindings are not available."));
         break;
-    case NavigationSection::permissions:
-        view = new PlaceholderView(QStringLiteral("Permissions"),
-                                   QStringLiteral("The permissions overview will appear here."));
+    case NavigationSection::permissions: {
+        PermissionsStatusView::Services services = permissionsServices_;
+        if (!services.platform)
+            services.platform = platform_;
+        if (permissions_ && services.platform)
+            view = new PermissionsStatusView(*permissions_, std::move(services));
+        else
+            view = new PlaceholderView(QStringLiteral("Permissions"),
+                                       QStringLiteral("Permissions are not available."));
         break;
+    }
     }
     view->setObjectName(QStringLiteral("detail.") + NavigationSections::rawValue(section));
     return view;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Views/NavigationSection.h"
+#include "Views/PermissionsStatusView.h"
 
 #include <QWidget>
 #include <map>
@@ -33,6 +34,9 @@ public:
     QWidget* sidebarColumn() const { return sidebar_; }
     QWidget* detailView() const { return detail_; }
     SidebarRow* sidebarRow(NavigationSection section) const;
+    // What the Permissions screen acts on besides the manager; its platform defaults to the
+    // window's.
+    void setPermissionsServices(PermissionsStatusView::Services services);
 
 signals:
     void selectedSectionChanged();
@@ -44,6 +48,7 @@ private:
     PermissionsManager* permissions_;
     AppCoordinator* coordinator_;
     PlatformServices* platform_;
+    PermissionsStatusView::Services permissionsServices_;
     NavigationSection selected_ = NavigationSection::general;
     QWidget* sidebar_ = nullptr;
     QVBoxLayout* detailLayout_ = nullptr;

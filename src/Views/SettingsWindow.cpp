@@ -26,11 +26,18 @@ SettingsWindow::SettingsWindow(AppSettings& settings, PermissionsManager& permis
     });
 }
 
+void SettingsWindow::setPermissionsServices(PermissionsStatusView::Services services) {
+    permissionsServices_ = std::move(services);
+    if (content_)
+        content_->setPermissionsServices(permissionsServices_);
+}
+
 void SettingsWindow::setVisible(bool visible) {
     // New content is built before the window maps, so the window is sized for it.
     const bool created = visible && !content_;
     if (created) {
         content_ = new MainWindowView(&settings_, &permissions_, &coordinator_, platform_, this);
+        content_->setPermissionsServices(permissionsServices_);
         layout()->addWidget(content_);
         lastTapEnabled_ = settings_.tapEnabled();
     }

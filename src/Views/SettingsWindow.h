@@ -1,5 +1,7 @@
 #pragma once
 
+#include "Views/PermissionsStatusView.h"
+
 #include <QWidget>
 #include <functional>
 
@@ -25,6 +27,8 @@ public:
                    QWidget* parent = nullptr);
 
     MainWindowView* content() const { return content_; }
+    // Handed to every content's Permissions screen.
+    void setPermissionsServices(PermissionsStatusView::Services services);
     void setVisible(bool visible) override;
 
 signals:
@@ -43,6 +47,7 @@ private:
     PermissionsManager& permissions_;
     AppCoordinator& coordinator_;
     PlatformServices* platform_;
+    PermissionsStatusView::Services permissionsServices_;
     MainWindowView* content_ = nullptr;
     bool lastTapEnabled_ = true;
 };

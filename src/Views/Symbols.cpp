@@ -1,6 +1,10 @@
 #include "Views/Symbols.h"
 
+#include "Views/SvgIconEngine.h"
+#include "Views/TemplateIconEngine.h"
+
 #include <QFile>
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPixmap>
 
@@ -11,8 +15,8 @@ struct Row {
     const char* symbol;
     const char* theme;
 };
-// Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
-// drawing under :/symbols/<symbol>.png.
+// Symbol names used by the screens, mapped to freedesktop icon names (empty where no theme icon
+// means the same). Every one has a bundled drawing under :/symbols/<symbol>.svg.
 constexpr Row kRows[] = {
     {"hand.tap", "input-touchpad"},
     {"hand.tap.fill", "input-touchpad"},
@@ -21,6 +25,20 @@ constexpr Row kRows[] = {
     {"checkmark", "object-select"},
     {"checkmark.circle.fill", "emblem-ok"},
     {"xmark.circle.fill", "dialog-error"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"questionmark.circle.fill", "dialog-question"},
+    {"info.circle.fill", "dialog-information"},
+    {"info.circle", "dialog-information"},
+    {"lock.shield", ""},
+    {"accessibility", "preferences-desktop-accessibility"},
+    {"bolt.horizontal", ""},
+    {"rectangle.dashed.badge.record", ""},
+    {"keyboard", "input-keyboard"},
+    {"wrench.and.screwdriver", ""},
+    {"arrow.up.right.square", ""},
+    {"magnifyingglass", "edit-find"},
+    {"arrow.clockwise", "view-refresh"},
+    {"arrow.counterclockwise", ""},
     {"plus", "list-add"},
     {"plus.circle.fill", "list-add"},
     {"pencil", "document-edit"},
@@ -28,7 +46,6 @@ constexpr Row kRows[] = {
     {"square.and.arrow.up", "document-send"},
     {"square.and.arrow.down", "document-open"},
     {"rectangle.split.2x1", "view-split-left-right"},
-    {"info.circle", "dialog-information"},
     // The actions' symbols.
     {"nosign", "action-unavailable"},
     {"arrow.left.circle", "go-previous"},
@@ -49,7 +66,7 @@ const Row* find(const QString& name) {
 }
 
 QString resourcePath(const QString& name) {
-    return QStringLiteral(":/symbols/%1.png").arg(name);
+    return QStringLiteral(":/symbols/%1.svg").arg(name);
 }
 } // namespace
 
@@ -74,29 +91,43 @@ QIcon icon(const QString& symbolName) {
     const QString bundled = resourcePath(symbolName);
     QIcon fallback;
     if (QFile::exists(bundled))
-        fallback = QIcon(bundled);
+        fallback = QIcon(new SvgIconEngine(bundled));
     if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
         return QIcon::fromTheme(theme, fallback);
     return fallback;
 }
 
-QPixmap pixmap(const QString& symbolName, int size, const QColor& tint) {
+QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal devicePixelRatio) {
+    if (devicePixelRatio <= 0)
+        devicePixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    const QSize pixels = QSize(size, size) * devicePixelRatio;
     // Always the bundled drawing, so the colour is exact whatever the theme does.
-    QPixmap source(resourcePath(symbolName));
-    if (source.isNull())
-        source = icon(symbolName).pixmap(size, size);
-    if (source.isNull())
-        return source;
-    const QPixmap shape = source.scaled(size, size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    QPixmap shape = SvgIconEngine::render(resourcePath(symbolName), pixels);
+    if (shape.isNull())
+        shape = icon(symbolName).pixmap(pixels);
+    if (shape.isNull())
+        return shape;
+    shape.setDevicePixelRatio(1.0);
     // Black becomes the tint and white stays white (the marks inside filled circles); the
     // drawing's own transparency is kept.
     QPixmap out = shape;
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
-    p.fillRect(out.rect(), tint);
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawPixmap(0, 0, shape);
+    {
+        QPainter p(&out);
+        p.setCompositionMode(QPainter::CompositionMode_Screen);
+        p.fillRect(out.rect(), tint);
+        p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
+        p.drawPixmap(0, 0, shape);
+    }
+    out.setDevicePixelRatio(devicePixelRatio);
     return out;
+}
+
+QIcon templateIcon(const QString& symbolName, std::optional<QColor> color,
+                   const QString& iconName) {
+    const QString bundled = resourcePath(symbolName);
+    if (!QFile::exists(bundled))
+        return {};
+    return QIcon(new TemplateIconEngine(bundled, color, iconName));
 }
 
 } // namespace dabswell::Symbols

@@ -16,14 +16,86 @@ private slots:
         for (const QString& name : Symbols::knownSymbols()) {
             QVERIFY2(Symbols::hasBundledFallback(name), qPrintable(name));
             QVERIFY2(!Symbols::icon(name).pixmap(16, 16).isNull(), qPrintable(name));
-            QVERIFY(!Symbols::themeName(name).isEmpty());
         }
         QVERIFY(Symbols::icon(QStringLiteral("no.such.symbol")).isNull());
     }
 
+    // The drawings are rendered at the pixels they are shown at: twice as many on a 2x screen,
+    // with edges as sharp as at 1x (no upscaled small bitmap).
+    void drawingsFollowTheDevicePixelRatio_data() {
+        QTest::addColumn<qreal>("ratio");
+        QTest::newRow("1x") << 1.0;
+        QTest::newRow("2x") << 2.0;
+        QTest::newRow("3x") << 3.0;
+    }
+    void drawingsFollowTheDevicePixelRatio() {
+        QFETCH(qreal, ratio);
+        const int pixels = qRound(24 * ratio);
+        const QPixmap tinted =
+            Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 24, Qt::blue, ratio);
+        QCOMPARE(tinted.size(), QSize(pixels, pixels));
+        QCOMPARE(tinted.devicePixelRatio(), ratio);
+        const QPixmap icon =
+            Symbols::icon(QStringLiteral("checkmark.circle.fill")).pixmap(QSize(24, 24), ratio);
+        QCOMPARE(icon.size(), QSize(pixels, pixels));
+        // Across the circle's left rim, from outside to inside: an upscaled 24-pixel bitmap
+        // would smear the edge over about `ratio` pixels, a real rendering keeps it to ~2.
+        const QImage img = icon.toImage().convertToFormat(QImage::Format_ARGB32);
+        const int y = pixels / 2;
+        int partial = 0;
+        for (int x = 0; x < pixels / 3; ++x) {
+            const int a = img.pixelColor(x, y).alpha();
+            if (a > 25 && a < 230)
+                ++partial;
+        }
+        QVERIFY2(partial <= 2, qPrintable(QString::number(partial)));
+    }
+
+    // The tray's template image: without a panel colour it has both a dark glyph and a light
+    // outline, so one of them stands out on any panel; with one it is that colour only. Its
+    // name is what a tray host looks up to recolour it.
+    void templateImageReadsOnAnyPanel_data() {
+        QTest::addColumn<bool>("announced");
+        QTest::newRow("no colour announced") << false;
+        QTest::newRow("orange announced") << true;
+    }
+    void templateImageReadsOnAnyPanel() {
+        QFETCH(bool, announced);
+        const QColor orange(255, 128, 0);
+        const QIcon icon =
+            Symbols::templateIcon(QStringLiteral("hand.tap"),
+                                  announced ? std::optional(orange) : std::nullopt, "x-symbolic");
+        QCOMPARE(icon.name(), QStringLiteral("x-symbolic"));
+        const QImage img =
+            icon.pixmap(QSize(22, 22), 2.0).toImage().convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(img.size(), QSize(44, 44));
+        int dark = 0, light = 0, coloured = 0, other = 0;
+        for (int x = 0; x < img.width(); ++x)
+            for (int y = 0; y < img.height(); ++y) {
+                const QColor c = img.pixelColor(x, y);
+                if (c.alpha() < 250)
+                    continue;
+                if (c.lightness() < 60)
+                    ++dark;
+                else if (c.lightness() > 220)
+                    ++light;
+                else if (qAbs(c.red() - 255) + qAbs(c.green() - 128) + c.blue() <= 30)
+                    ++coloured;
+                else
+                    ++other;
+            }
+        if (announced) {
+            QVERIFY(coloured >= 40);
+            QCOMPARE(dark + light + other, 0);
+        } else {
+            QVERIFY2(dark >= 40 && light >= 40,
+                     qPrintable(QStringLiteral("%1 dark, %2 light").arg(dark).arg(light)));
+        }
+    }
+
     // A tinted mark keeps the white check inside its filled circle.
     void tintKeepsTheInnerMark() {
-        const QImage img = Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 32, Qt::red)
+        const QImage img = Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 32, Qt::red, 1)
                                .toImage()
                                .convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(img.size(), QSize(32, 32));

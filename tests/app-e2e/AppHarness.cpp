@@ -265,9 +265,11 @@ bool AppHarness::clickButton(const QString& text) {
 bool AppHarness::clickAt(QPoint global, int button) {
     bool ok = false;
     session_.run(QStringLiteral("xdotool"),
-                 {QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                  QString::number(global.x()), QString::number(global.y()), QStringLiteral("click"),
-                  QString::number(button)},
+                 // No --sync: it waits for a motion event, which never comes when the
+                 // pointer is already there.
+                 {QStringLiteral("mousemove"), QString::number(global.x()),
+                  QString::number(global.y()), QStringLiteral("sleep"), QStringLiteral("0.05"),
+                  QStringLiteral("click"), QString::number(button)},
                  &ok);
     sleep(250);
     return ok;

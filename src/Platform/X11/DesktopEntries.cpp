@@ -26,6 +26,20 @@ QString stripDesktopSuffix(QString id) {
     return id;
 }
 
+// The program of an Exec line, unquoted: GIO's own executable is the text up to the first
+// space, quotes and all.
+QString programOf(GAppInfo* app) {
+    const char* commandLine = g_app_info_get_commandline(app);
+    gchar** argv = nullptr;
+    QString program;
+    if (commandLine && g_shell_parse_argv(commandLine, nullptr, &argv, nullptr) && argv[0])
+        program = fromUtf8(argv[0]);
+    g_strfreev(argv);
+    if (program.isEmpty())
+        program = fromUtf8(g_app_info_get_executable(app));
+    return QFileInfo(program).fileName();
+}
+
 DesktopEntry toEntry(GDesktopAppInfo* info) {
     GAppInfo* app = G_APP_INFO(info);
     DesktopEntry e;
@@ -34,7 +48,7 @@ DesktopEntry toEntry(GDesktopAppInfo* info) {
     if (e.id.isEmpty())
         e.id = stripDesktopSuffix(QFileInfo(e.path).fileName());
     e.name = fromUtf8(g_app_info_get_name(app));
-    e.executable = QFileInfo(fromUtf8(g_app_info_get_executable(app))).fileName();
+    e.executable = programOf(app);
     e.startupWMClass = fromUtf8(g_desktop_app_info_get_startup_wm_class(info));
     e.shown = g_app_info_should_show(app);
     if (GIcon* icon = g_app_info_get_icon(app)) {

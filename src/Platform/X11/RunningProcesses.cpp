@@ -40,6 +40,30 @@ std::optional<DesktopEntry> RunningProcesses::match(const std::vector<DesktopEnt
     return std::nullopt;
 }
 
+std::optional<DesktopEntry> RunningProcesses::named(const std::vector<DesktopEntry>& entries,
+                                                    const QString& name) {
+    QString id = name.trimmed();
+    if (id.isEmpty())
+        return std::nullopt;
+    const bool isPath = id.startsWith(QLatin1Char('/'));
+    if (!isPath && id.endsWith(QLatin1String(".desktop")))
+        id.chop(8);
+    for (const DesktopEntry& e : entries)
+        if (isPath ? e.path == id : e.id == id)
+            return e;
+    return std::nullopt;
+}
+
+std::optional<DesktopEntry> RunningProcesses::match(const std::vector<DesktopEntry>& entries,
+                                                    const XWindowInfo& window,
+                                                    const QString& executable) {
+    if (auto e = named(entries, window.gtkApplicationId))
+        return e;
+    if (auto e = named(entries, window.kdeDesktopFile))
+        return e;
+    return match(entries, window.wmClassInstance, window.wmClassName, executable);
+}
+
 QString RunningProcesses::executablePath(std::int32_t pid) {
     return QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget();
 }
@@ -71,7 +95,7 @@ std::vector<RunningProcess> RunningProcesses::snapshot(const XConnection& x,
             p.pid = pid;
             p.executablePath = executablePath(pid);
             const QString exe = QFileInfo(p.executablePath).fileName();
-            if (auto e = match(entries, w.wmClassInstance, w.wmClassName, exe)) {
+            if (auto e = match(entries, w, exe)) {
                 p.bundleId = e->id;
                 p.name = e->name;
                 p.entryPath = e->path;

@@ -34,6 +34,14 @@ public:
     static std::vector<RunningProcess> snapshot(const XConnection& x,
                                                 const std::vector<DesktopEntry>& entries);
 
+    // The entry for a process by its first window: the entry the window names itself
+    // (_GTK_APPLICATION_ID, then _KDE_NET_WM_DESKTOP_FILE), else the rules below.
+    static std::optional<DesktopEntry> match(const std::vector<DesktopEntry>& entries,
+                                             const XWindowInfo& window, const QString& executable);
+    // The entry a window property names: an entry id, with or without ".desktop", or the
+    // path of the entry's file.
+    static std::optional<DesktopEntry> named(const std::vector<DesktopEntry>& entries,
+                                             const QString& name);
     // The entry for a process: StartupWMClass first, then the window class against the entry's
     // id or program name, then the process's program against the entry's program.
     static std::optional<DesktopEntry> match(const std::vector<DesktopEntry>& entries,

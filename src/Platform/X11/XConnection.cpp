@@ -43,6 +43,8 @@ struct XConnection::Impl {
     xcb_atom_t wmChangeState = XCB_ATOM_NONE;
     xcb_atom_t utf8String = XCB_ATOM_NONE;
     xcb_atom_t compoundText = XCB_ATOM_NONE;
+    xcb_atom_t gtkApplicationId = XCB_ATOM_NONE;
+    xcb_atom_t kdeDesktopFile = XCB_ATOM_NONE;
     bool xtest = false;
     WindowId lastActivated = 0;
     std::chrono::steady_clock::time_point lastActivatedAt;
@@ -134,6 +136,8 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName) {
     impl->wmChangeState = internAtom(impl->conn, "WM_CHANGE_STATE");
     impl->utf8String = internAtom(impl->conn, "UTF8_STRING");
     impl->compoundText = internAtom(impl->conn, "COMPOUND_TEXT");
+    impl->gtkApplicationId = internAtom(impl->conn, "_GTK_APPLICATION_ID");
+    impl->kdeDesktopFile = internAtom(impl->conn, "_KDE_NET_WM_DESKTOP_FILE");
 
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     impl->xtest =
@@ -217,8 +221,17 @@ namespace {
 constexpr std::uint32_t wmClassMaxWords = 256;
 
 struct WindowCookies {
-    xcb_get_property_cookie_t pid, desktop, state, type, netName, wmName, wmClass;
+    xcb_get_property_cookie_t pid, desktop, state, type, netName, wmName, wmClass, gtkId, kdeFile;
 };
+
+// An 8-bit text property of any type (UTF8_STRING or STRING); empty when absent.
+QString textProperty(xcb_connection_t* conn, xcb_get_property_cookie_t cookie) {
+    Reply<xcb_get_property_reply_t> reply(xcb_get_property_reply(conn, cookie, nullptr));
+    if (!reply || reply->format != 8)
+        return {};
+    return QString::fromUtf8(static_cast<const char*>(xcb_get_property_value(reply.get())),
+                             xcb_get_property_value_length(reply.get()));
+}
 
 } // namespace
 
@@ -239,7 +252,11 @@ std::vector<XWindowInfo> XConnection::windows() const {
                            // Read raw: xcb_icccm's WM_CLASS parser reads past the reply when
                            // a client leaves out the separating NUL.
                            xcb_get_property(d->conn, 0, id, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0,
-                                            wmClassMaxWords)});
+                                            wmClassMaxWords),
+                           xcb_get_property(d->conn, 0, id, d->gtkApplicationId,
+                                            XCB_GET_PROPERTY_TYPE_ANY, 0, wmClassMaxWords),
+                           xcb_get_property(d->conn, 0, id, d->kdeDesktopFile,
+                                            XCB_GET_PROPERTY_TYPE_ANY, 0, wmClassMaxWords)});
     }
     out.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i) {
@@ -292,6 +309,8 @@ std::vector<XWindowInfo> XConnection::windows() const {
             info.wmClassInstance = names.instance;
             info.wmClassName = names.className;
         }
+        info.gtkApplicationId = textProperty(d->conn, c.gtkId);
+        info.kdeDesktopFile = textProperty(d->conn, c.kdeFile);
         out.push_back(std::move(info));
     }
     return out;

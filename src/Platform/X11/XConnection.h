@@ -29,6 +29,10 @@ struct XWindowInfo {
     QString title;
     QString wmClassInstance;
     QString wmClassName;
+    // The desktop entry the client names itself: _GTK_APPLICATION_ID (an entry id) and
+    // _KDE_NET_WM_DESKTOP_FILE (an id, with or without ".desktop", or a file's path).
+    QString gtkApplicationId;
+    QString kdeDesktopFile;
 };
 
 enum class KeyModifier : unsigned {

@@ -1,0 +1,36 @@
+#include "Views/AppIcon.h"
+
+#include "Views/SvgIconEngine.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QStandardPaths>
+
+namespace dabswell::AppIcon {
+
+QIcon icon(const QString& identifier, const QString& iconDir) {
+    if (QIcon::hasThemeIcon(identifier))
+        return QIcon::fromTheme(identifier);
+    const QDir hicolor(QDir(iconDir).filePath(QStringLiteral("hicolor")));
+    const QString scalable =
+        hicolor.filePath(QStringLiteral("scalable/apps/%1.svg").arg(identifier));
+    if (QFileInfo::exists(scalable))
+        return QIcon(new SvgIconEngine(scalable));
+    QIcon out;
+    for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString png =
+            hicolor.filePath(QStringLiteral("%1/apps/%2.png").arg(size, identifier));
+        if (QFileInfo::exists(png))
+            out.addFile(png);
+    }
+    return out;
+}
+
+QString symbolicThemeName(const QString& identifier) {
+    const QString name = identifier + QStringLiteral("-symbolic");
+    const QString file = QStringLiteral("icons/hicolor/symbolic/apps/%1.svg").arg(name);
+    return QStandardPaths::locate(QStandardPaths::GenericDataLocation, file).isEmpty() ? QString()
+                                                                                       : name;
+}
+
+} // namespace dabswell::AppIcon

@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Platform/InstallPaths.h"
+
+#include <QIcon>
+#include <QString>
+
+namespace dabswell::AppIcon {
+
+// The application icon, named by the bundle identifier: the icon theme's when the desktop's
+// theme has it (a user's theme may replace it), else the one installed with the program in the
+// hicolor folders of iconDir. Null when neither exists.
+QIcon icon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
+
+// The symbolic icon a tray host recolours, when the desktop's icon folders hold it; else
+// empty, so a host is never handed a name it cannot find.
+QString symbolicThemeName(const QString& identifier);
+
+} // namespace dabswell::AppIcon

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QWidget>
+
+namespace dabswell {
+
+class OnboardingPermissionRow;
+class PermissionsManager;
+
+// The walkthrough's permissions step: why each permission is needed, its state, and one
+// button per manager operation (grant each, reveal the bundle, check again). It follows the
+// manager's published states.
+class OnboardingPermissionsPage : public QWidget {
+    Q_OBJECT
+public:
+    explicit OnboardingPermissionsPage(PermissionsManager& permissions, QWidget* parent = nullptr);
+
+    void refresh();
+
+private:
+    PermissionsManager& permissions_;
+    OnboardingPermissionRow* accessibility_ = nullptr;
+    OnboardingPermissionRow* automation_ = nullptr;
+    OnboardingPermissionRow* screenRecording_ = nullptr;
+};
+
+} // namespace dabswell

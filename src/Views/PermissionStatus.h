@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+#include <optional>
+
+namespace dabswell::PermissionStatus {
+
+// A permission's state as the screens show it: granted, not granted, or undetermined (no way
+// to observe it).
+using Status = std::optional<bool>;
+
+// The status icon: a green check, an orange warning triangle or a gray question mark.
+QString symbolName(Status status);
+QColor color(Status status);
+
+constexpr int kIconSize = 22;
+constexpr int kIconFrameWidth = 28;
+
+} // namespace dabswell::PermissionStatus
