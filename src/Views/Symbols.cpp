@@ -39,6 +39,23 @@ constexpr Row kRows[] = {
     {"magnifyingglass", "edit-find"},
     {"arrow.clockwise", "view-refresh"},
     {"arrow.counterclockwise", ""},
+    {"plus", "list-add"},
+    {"plus.circle.fill", "list-add"},
+    {"pencil", "document-edit"},
+    {"trash", "edit-delete"},
+    {"square.and.arrow.up", "document-send"},
+    {"square.and.arrow.down", "document-open"},
+    {"rectangle.split.2x1", "view-split-left-right"},
+    // The actions' symbols.
+    {"nosign", "action-unavailable"},
+    {"arrow.left.circle", "go-previous"},
+    {"arrow.right.circle", "go-next"},
+    {"xmark.square", "window-close"},
+    {"app.badge", "application-x-executable"},
+    {"macwindow.on.rectangle", "preferences-system-windows"},
+    {"eye.slash", "view-conceal"},
+    {"power.circle", "system-shutdown"},
+    {"terminal", "utilities-terminal"},
 };
 
 const Row* find(const QString& name) {

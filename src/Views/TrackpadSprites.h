@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QByteArray>
+#include <QColor>
+#include <QFont>
+#include <QHash>
+#include <QPixmap>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+
+class QPainter;
+
+namespace dabswell {
+
+// Rendered marks of the touchpad pictures, kept between paints: a picture follows every
+// touchpad frame, and antialiased shapes cost far more to rasterise than to copy. Each mark is
+// drawn once with QPainter at the screen's pixel ratio and then copied centred on its point.
+class TrackpadSprites {
+public:
+    // The face, outline and cross-hair of a pad of this size, at the painter's origin.
+    void drawBase(QPainter& painter, const QSizeF& pad);
+    // A circle of this diameter, filled and then outlined (either may be transparent).
+    void drawCircle(QPainter& painter, const QPointF& centre, double diameter, const QColor& fill,
+                    const QColor& stroke, double strokeWidth);
+    // Text centred in a circle (the numbered sample dots).
+    void drawNumberedDot(QPainter& painter, const QPointF& centre, double diameter,
+                         const QColor& fill, const QString& text, const QFont& font,
+                         const QColor& textColour);
+    // A name on a rounded plate with a coloured edge, centred on its point.
+    void drawLabel(QPainter& painter, const QPointF& centre, const QString& text, const QFont& font,
+                   const QColor& textColour, const QColor& plate, const QColor& edge);
+
+private:
+    template <typename Size, typename Render>
+    void draw(QPainter& painter, QByteArray key, const QPointF& centre, Size sizeOf, Render render);
+    static void blit(QPainter& painter, const QPointF& centre, const QPixmap& sprite, qreal ratio);
+    const QString& fontKey(const QFont& font);
+
+    QHash<QByteArray, QPixmap> cache_;
+    QFont lastFont_;
+    QString lastFontKey_;
+};
+
+} // namespace dabswell
