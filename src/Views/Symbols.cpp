@@ -14,10 +14,28 @@ struct Row {
 // Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
 // drawing under :/symbols/<symbol>.png.
 constexpr Row kRows[] = {
-    {"hand.tap", "input-touchpad"},        {"hand.tap.fill", "input-touchpad"},
-    {"gear", "preferences-system"},        {"lock.fill", "changes-prevent"},
-    {"checkmark", "object-select"},        {"checkmark.circle.fill", "emblem-ok"},
+    {"hand.tap", "input-touchpad"},
+    {"hand.tap.fill", "input-touchpad"},
+    {"gear", "preferences-system"},
+    {"lock.fill", "changes-prevent"},
+    {"checkmark", "object-select"},
+    {"checkmark.circle.fill", "emblem-ok"},
     {"xmark.circle.fill", "dialog-error"},
+    // The binding editor: the actions of its menu, its buttons and its notes.
+    {"nosign", "action-unavailable"},
+    {"arrow.left.circle", "go-previous"},
+    {"arrow.right.circle", "go-next"},
+    {"xmark.square", "window-close"},
+    {"app.badge", "application-x-executable"},
+    {"macwindow.on.rectangle", "window-new"},
+    {"eye.slash", "view-hidden"},
+    {"power.circle", "system-shutdown"},
+    {"trash", "user-trash"},
+    {"record.circle.fill", "media-record"},
+    {"arrow.clockwise.circle.fill", "view-refresh"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"info.circle", "dialog-information"},
+    {"info.circle.fill", "dialog-information"},
 };
 
 const Row* find(const QString& name) {
