@@ -6,6 +6,7 @@
 #include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPalette>
 #include <QPushButton>
@@ -90,8 +91,18 @@ void setSymbol(QPushButton* button, const QString& symbolName) {
         button->setIcon(Symbols::icon(symbolName));
         return;
     }
-    const int size = 64;
-    button->setIcon(QIcon(Symbols::pixmap(symbolName, size, Qt::white)));
+    // White where the drawing is black; its white inner marks become holes the button's fill
+    // shows through.
+    QImage img =
+        Symbols::pixmap(symbolName, 64, Qt::black).toImage().convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int ink = 255 - qGray(line[x]);
+            line[x] = qRgba(255, 255, 255, qAlpha(line[x]) * ink / 255);
+        }
+    }
+    button->setIcon(QIcon(QPixmap::fromImage(img)));
 }
 
 void makeProminent(QPushButton* button) {
