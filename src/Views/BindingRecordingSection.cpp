@@ -10,7 +10,6 @@
 #include "Views/WrappingLabel.h"
 
 #include <QFontDatabase>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -50,16 +49,12 @@ BindingRecordingSection::BindingRecordingSection(PositionRecorder& recorder,
     statusRow->addWidget(status_);
     column->addLayout(statusRow);
 
-    // The picture: the pad at most 220 high under its one-line legend.
+    // The picture, with its legend above it.
     map_ = new TrackpadMapView(this);
     map_->setObjectName(QStringLiteral("editor.trackpadMap"));
     map_->setTitle(kMapTitle);
     map_->setMatchRadius(matchRadius);
     map_->setLiveTouches(trackpad_.liveTouches());
-    const QFont legend = Style::semibold(Style::font(TextStyle::Caption));
-    map_->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
-    map_->setFixedHeight(QFontMetrics(legend).height() + 6 +
-                         static_cast<int>(TrackpadMapView::kMaxHeight));
     column->addWidget(map_);
 
     // Position lines.

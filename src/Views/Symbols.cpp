@@ -21,20 +21,28 @@ constexpr Row kRows[] = {
     {"checkmark", "object-select"},
     {"checkmark.circle.fill", "emblem-ok"},
     {"xmark.circle.fill", "dialog-error"},
-    // The binding editor: the actions of its menu, its buttons and its notes.
+    {"plus", "list-add"},
+    {"plus.circle.fill", "list-add"},
+    {"pencil", "document-edit"},
+    {"trash", "edit-delete"},
+    {"square.and.arrow.up", "document-send"},
+    {"square.and.arrow.down", "document-open"},
+    {"rectangle.split.2x1", "view-split-left-right"},
+    {"info.circle", "dialog-information"},
+    // The actions' symbols.
     {"nosign", "action-unavailable"},
     {"arrow.left.circle", "go-previous"},
     {"arrow.right.circle", "go-next"},
     {"xmark.square", "window-close"},
     {"app.badge", "application-x-executable"},
-    {"macwindow.on.rectangle", "window-new"},
-    {"eye.slash", "view-hidden"},
+    {"macwindow.on.rectangle", "preferences-system-windows"},
+    {"eye.slash", "view-conceal"},
     {"power.circle", "system-shutdown"},
-    {"trash", "user-trash"},
+    {"terminal", "utilities-terminal"},
+    // The binding editor's buttons and notes.
     {"record.circle.fill", "media-record"},
     {"arrow.clockwise.circle.fill", "view-refresh"},
     {"exclamationmark.triangle.fill", "dialog-warning"},
-    {"info.circle", "dialog-information"},
     {"info.circle.fill", "dialog-information"},
 };
 
