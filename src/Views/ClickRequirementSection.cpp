@@ -27,7 +27,7 @@ ClickRequirementSection::ClickRequirementSection(bool requireClick, TapAction ac
         refresh();
         emit requireClickToggled(on);
     });
-    column->addWidget(toggle_);
+    column->addWidget(toggle_, 0, Qt::AlignLeft);
 
     explanation_ =
         W::wrapping(QString(), TextStyle::Caption2, Style::foreground(Foreground::Secondary), this);
