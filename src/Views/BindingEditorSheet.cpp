@@ -445,6 +445,9 @@ void BindingEditorSheet::cancel() {
 }
 
 void BindingEditorSheet::done(int result) {
+    // Ended already: a later reject() announces no second end.
+    if (dismissed_ && !isVisible())
+        return;
     QPointer<BindingEditorSheet> self(this);
     QDialog::done(result);
     // A handler of finished() may have deleted the sheet; its destructor then ran the dismissal.

@@ -13,6 +13,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QSlider>
 #include <QTest>
 
@@ -468,6 +469,7 @@ private slots:
         const auto edited = binding("Edited", TapAction::hideAll, {{0.2, 0.2}});
         Editor e(Mode::edit(edited), {bound, edited});
         e.sheet->show();
+        QSignalSpy finished(e.sheet.get(), &QDialog::finished);
         e.pressRecord();
         e.f.clock.advance(3.0);
         QVERIFY(e.recorder().isRecording());
@@ -499,6 +501,7 @@ private slots:
             // A second attempt to end it does not dismiss again.
             e.sheet->reject();
             QCOMPARE(e.dismissed, 1);
+            QCOMPARE(finished.count(), 1);
             QCOMPARE(e.text("editor.recordedText"), before);
         }
         // The next tap is matched as usual, not captured.
