@@ -56,6 +56,11 @@ constexpr Row kRows[] = {
     {"eye.slash", "view-conceal"},
     {"power.circle", "system-shutdown"},
     {"terminal", "utilities-terminal"},
+    // The binding editor's buttons and notes.
+    {"record.circle.fill", "media-record"},
+    {"arrow.clockwise.circle.fill", "view-refresh"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"info.circle.fill", "dialog-information"},
 };
 
 const Row* find(const QString& name) {
