@@ -14,10 +14,23 @@ struct Row {
 // Symbol names used by the screens, mapped to freedesktop icon names. Every one has a bundled
 // drawing under :/symbols/<symbol>.png.
 constexpr Row kRows[] = {
-    {"hand.tap", "input-touchpad"},        {"hand.tap.fill", "input-touchpad"},
-    {"gear", "preferences-system"},        {"lock.fill", "changes-prevent"},
-    {"checkmark", "object-select"},        {"checkmark.circle.fill", "emblem-ok"},
+    {"hand.tap", "input-touchpad"},
+    {"hand.tap.fill", "input-touchpad"},
+    {"gear", "preferences-system"},
+    {"lock.fill", "changes-prevent"},
+    {"checkmark", "object-select"},
+    {"checkmark.circle.fill", "emblem-ok"},
     {"xmark.circle.fill", "dialog-error"},
+    // The application and window pickers.
+    {"app.fill", "application-x-executable"},
+    {"app", "application-x-executable"},
+    {"pencil", "document-edit"},
+    {"magnifyingglass", "edit-find"},
+    {"arrow.clockwise", "view-refresh"},
+    {"macwindow", "preferences-system-windows"},
+    {"macwindow.badge.plus", "window-new"},
+    {"exclamationmark.triangle.fill", "dialog-warning"},
+    {"rectangle.dashed.badge.record", "media-record"},
 };
 
 const Row* find(const QString& name) {
