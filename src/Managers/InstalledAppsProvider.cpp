@@ -67,11 +67,12 @@ std::optional<InstalledApp> InstalledAppsProvider::makeApp(const QString& path, 
 
 std::vector<InstalledApp> InstalledAppsProvider::scan(const QStringList& roots,
                                                       const ApplicationEntryReader& reader) {
-    std::map<QString, InstalledApp> byId;
-    const auto take = [&](const QString& path, const QString& id) {
-        if (auto app = makeApp(path, id, reader))
-            byId.insert_or_assign(app->id, std::move(*app));
+    // The candidates in the order met: a later one with the same id replaces an earlier one.
+    struct Candidate {
+        QString path;
+        QString id;
     };
+    std::vector<Candidate> candidates;
     for (const QString& root : roots) {
         if (!QFileInfo::exists(root))
             continue;
@@ -79,26 +80,42 @@ std::vector<InstalledApp> InstalledAppsProvider::scan(const QStringList& roots,
         for (const QString& name : listing(root)) {
             const QString path = rootDir.filePath(name);
             if (isEntryName(name)) {
-                take(path, withoutSuffix(name));
+                candidates.push_back({path, withoutSuffix(name)});
             } else if (QFileInfo(path).isDir()) {
                 // One folder below a root: the folder's name prefixes the id
                 // (kde/foo.desktop is kde-foo). Nothing deeper is looked at.
                 const QDir sub(path);
                 for (const QString& child : listing(path))
                     if (isEntryName(child))
-                        take(sub.filePath(child), name + QLatin1Char('-') + withoutSuffix(child));
+                        candidates.push_back(
+                            {sub.filePath(child), name + QLatin1Char('-') + withoutSuffix(child)});
             }
         }
     }
-    std::vector<InstalledApp> apps;
-    apps.reserve(byId.size());
-    for (auto& [id, app] : byId)
-        apps.push_back(std::move(app));
+
+    std::map<QString, InstalledApp> byId;
+    for (const Candidate& c : candidates)
+        if (auto app = makeApp(c.path, c.id, reader))
+            byId.insert_or_assign(app->id, std::move(*app));
+
+    // Case-insensitive under the user's locale; one collation key per name keeps the sort's
+    // comparisons cheap.
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(apps.begin(), apps.end(), [&](const InstalledApp& a, const InstalledApp& b) {
-        return collator.compare(a.name, b.name) < 0;
-    });
+    struct Keyed {
+        QCollatorSortKey key;
+        InstalledApp app;
+    };
+    std::vector<Keyed> keyed;
+    keyed.reserve(byId.size());
+    for (auto& [id, app] : byId)
+        keyed.push_back({collator.sortKey(app.name), std::move(app)});
+    std::stable_sort(keyed.begin(), keyed.end(),
+                     [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
+    std::vector<InstalledApp> apps;
+    apps.reserve(keyed.size());
+    for (Keyed& k : keyed)
+        apps.push_back(std::move(k.app));
     return apps;
 }
 

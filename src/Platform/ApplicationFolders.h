@@ -44,8 +44,9 @@ struct ApplicationEntryInfo {
     friend bool operator==(const ApplicationEntryInfo&, const ApplicationEntryInfo&) = default;
 };
 
-// Reads application entries for the scan of installed applications, which runs on a
-// background thread: a reader owns everything it reads with, so it outlives whatever made it.
+// Reads application entries for the scan of installed applications, which runs off the main
+// thread: a reader owns everything it reads with, so it outlives whatever made it, and read()
+// may be called from several threads of one scan at once.
 class ApplicationEntryReader {
 public:
     virtual ~ApplicationEntryReader() = default;
@@ -75,7 +76,7 @@ public:
     // entry's applications/ from the last listed to the first, then $XDG_DATA_HOME/applications.
     virtual QStringList scanRoots() const = 0;
     // A reader for one scan, loading icons of iconPixels × iconPixels. Called on the main
-    // thread; the reader is then used on the scan's thread only.
+    // thread; the reader is then used by the scan's threads only.
     virtual std::shared_ptr<const ApplicationEntryReader> entryReader(int iconPixels) const = 0;
 };
 

@@ -189,6 +189,11 @@ QString IconTheme::lookupIn(const Theme& theme, const QString& iconName, int pix
 }
 
 QString IconTheme::findFile(const QString& iconName, int pixels) {
+    QMutexLocker lock(&mutex_);
+    return lookup(iconName, pixels);
+}
+
+QString IconTheme::lookup(const QString& iconName, int pixels) {
     if (iconName.isEmpty() || iconName.contains(QLatin1Char('/')))
         return {};
     if (!chainBuilt_) {
@@ -224,23 +229,29 @@ QString IconTheme::findFile(const QString& iconName, int pixels) {
     return {};
 }
 
+QString IconTheme::fileFor(const QString& iconValue, int pixels) {
+    if (QDir::isAbsolutePath(iconValue))
+        return QFileInfo(iconValue).isFile() ? iconValue : QString();
+    QString path = lookup(iconValue, pixels);
+    // Some entries name their icon with its file extension.
+    if (path.isEmpty() && hasImageExtension(iconValue))
+        path = lookup(QFileInfo(iconValue).completeBaseName(), pixels);
+    return path;
+}
+
 QImage IconTheme::load(const QString& iconValue, int pixels) {
     const QString key = iconValue + QLatin1Char('@') + QString::number(pixels);
-    if (const auto it = loaded_.constFind(key); it != loaded_.constEnd())
-        return it.value();
     QString path;
-    if (QDir::isAbsolutePath(iconValue)) {
-        if (QFileInfo(iconValue).isFile())
-            path = iconValue;
-    } else {
-        path = findFile(iconValue, pixels);
-        // Some entries name their icon with its file extension.
-        if (path.isEmpty() && hasImageExtension(iconValue))
-            path = findFile(QFileInfo(iconValue).completeBaseName(), pixels);
+    {
+        QMutexLocker lock(&mutex_);
+        if (const auto it = loaded_.constFind(key); it != loaded_.constEnd())
+            return it.value();
+        path = fileFor(iconValue, pixels);
     }
     QImage image;
     if (!path.isEmpty()) {
-        QImageReader reader(path);
+        // The extension names the format, which spares probing every image plugin.
+        QImageReader reader(path, QFileInfo(path).suffix().toLower().toLatin1());
         const QSize natural = reader.size();
         if (natural.isValid() && (reader.format() == "svg" || reader.format() == "svgz"))
             reader.setScaledSize(natural.scaled(pixels, pixels, Qt::KeepAspectRatio));
@@ -260,6 +271,7 @@ QImage IconTheme::load(const QString& iconValue, int pixels) {
             image = read.convertToFormat(QImage::Format_ARGB32_Premultiplied);
         }
     }
+    QMutexLocker lock(&mutex_);
     loaded_.insert(key, image);
     return image;
 }

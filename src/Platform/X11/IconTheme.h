@@ -2,6 +2,7 @@
 
 #include <QHash>
 #include <QImage>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <memory>
@@ -10,8 +11,9 @@
 namespace dabswell::x11 {
 
 // Finds icons by name in the freedesktop icon themes (the named theme, the themes it inherits,
-// then hicolor, then the pixmaps folder) and loads them as images. Made for one thread: it
-// lists each theme folder once and keeps what it loaded, so a whole scan shares one lookup.
+// then hicolor, then the pixmaps folder) and loads them as images. It lists each theme folder
+// once and keeps what it loaded, so a whole scan shares one lookup; several threads may load
+// at once (the look-up is shared, the decoding is not).
 class IconTheme {
 public:
     // baseFolders: where themes live, in precedence order (empty: $HOME/.icons, then
@@ -36,6 +38,10 @@ private:
     const QStringList& filesIn(const QString& path);
     QString lookupIn(const Theme& theme, const QString& iconName, int pixels);
 
+    QString fileFor(const QString& iconValue, int pixels);
+    QString lookup(const QString& iconName, int pixels);
+
+    QMutex mutex_; // guards everything below
     QString themeName_;
     QStringList baseFolders_;
     QStringList pixmapFolders_;

@@ -39,7 +39,7 @@ public:
     }
 
 private:
-    // Used by the one scan thread that owns the reader.
+    // Shared by the scan's threads; it guards itself.
     mutable IconTheme icons_;
     int pixels_;
 };
