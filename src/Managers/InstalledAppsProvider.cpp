@@ -98,24 +98,17 @@ std::vector<InstalledApp> InstalledAppsProvider::scan(const QStringList& roots,
         if (auto app = makeApp(c.path, c.id, reader))
             byId.insert_or_assign(app->id, std::move(*app));
 
-    // Case-insensitive under the user's locale; one collation key per name keeps the sort's
-    // comparisons cheap.
+    std::vector<InstalledApp> apps;
+    apps.reserve(byId.size());
+    for (auto& [id, app] : byId)
+        apps.push_back(std::move(app));
+    // Case-insensitive under the user's locale. (Collation keys would be quicker, but Qt's
+    // non-ICU backend builds them case-sensitively.)
     QCollator collator{QLocale()};
     collator.setCaseSensitivity(Qt::CaseInsensitive);
-    struct Keyed {
-        QCollatorSortKey key;
-        InstalledApp app;
-    };
-    std::vector<Keyed> keyed;
-    keyed.reserve(byId.size());
-    for (auto& [id, app] : byId)
-        keyed.push_back({collator.sortKey(app.name), std::move(app)});
-    std::stable_sort(keyed.begin(), keyed.end(),
-                     [](const Keyed& a, const Keyed& b) { return a.key.compare(b.key) < 0; });
-    std::vector<InstalledApp> apps;
-    apps.reserve(keyed.size());
-    for (Keyed& k : keyed)
-        apps.push_back(std::move(k.app));
+    std::stable_sort(apps.begin(), apps.end(), [&](const InstalledApp& a, const InstalledApp& b) {
+        return collator.compare(a.name, b.name) < 0;
+    });
     return apps;
 }
 
