@@ -7,12 +7,14 @@
 #include "Views/RoundedBox.h"
 #include "Views/Style.h"
 #include "Views/Symbols.h"
+#include "Views/WrappingLabel.h"
 
 #include <QCheckBox>
 #include <QFrame>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSignalBlocker>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -26,13 +28,9 @@ using Style::TextStyle;
 
 QLabel* label(const QString& text, TextStyle style, Foreground level, QWidget* parent,
               bool wraps = false) {
-    auto* l = new QLabel(text, parent);
+    QLabel* l = wraps ? new WrappingLabel(text, parent) : new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
     Style::apply(l, style, level);
-    if (wraps) {
-        l->setWordWrap(true);
-        l->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
-    }
     return l;
 }
 
@@ -48,22 +46,33 @@ constexpr int kSymbolSize = 14;
 GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& coordinator,
                                          QWidget* parent)
     : QWidget(parent), settings_(settings), coordinator_(coordinator) {
-    auto* layout = new QVBoxLayout(this);
+    // A window too short for the column scrolls it rather than cutting its texts.
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* scroll = new QScrollArea(this);
+    scroll->setObjectName(QStringLiteral("generalScroll"));
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    outer->addWidget(scroll);
+    auto* content = new QWidget(scroll);
+    content->setObjectName(QStringLiteral("generalContent"));
+    auto* layout = new QVBoxLayout(content);
     layout->setSpacing(16);
     layout->setContentsMargins(20, 20, 20, 20);
 
-    layout->addWidget(
-        label(QStringLiteral("General Settings"), TextStyle::Headline, Foreground::Primary, this));
+    layout->addWidget(label(QStringLiteral("General Settings"), TextStyle::Headline,
+                            Foreground::Primary, content));
 
-    tapEnabled_ = new QCheckBox(QStringLiteral("Enable Tap Detection"), this);
+    tapEnabled_ = new QCheckBox(QStringLiteral("Enable Tap Detection"), content);
     tapEnabled_->setObjectName(QStringLiteral("tapEnabledToggle"));
     connect(tapEnabled_, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setTapEnabled(on); });
     layout->addWidget(tapEnabled_);
 
-    layout->addWidget(makePalmRejectionSection());
+    layout->addWidget(makePalmRejectionSection(content));
 
-    auto* onboardingColumn = new QWidget(this);
+    auto* onboardingColumn = new QWidget(content);
     auto* oc = new QVBoxLayout(onboardingColumn);
     oc->setContentsMargins(0, 8, 0, 0);
     oc->setSpacing(8);
@@ -75,6 +84,7 @@ GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& 
     layout->addWidget(onboardingColumn);
 
     layout->addStretch(1);
+    scroll->setWidget(content);
 
     // The settings announce nothing; their store does, whoever wrote the value.
     connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this] { refresh(); });
@@ -82,8 +92,8 @@ GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& 
     refresh();
 }
 
-QWidget* GeneralSettingsView::makePalmRejectionSection() {
-    auto* box = new QGroupBox(QStringLiteral("Palm Rejection"), this);
+QWidget* GeneralSettingsView::makePalmRejectionSection(QWidget* parent) {
+    auto* box = new QGroupBox(QStringLiteral("Palm Rejection"), parent);
     box->setObjectName(QStringLiteral("palmRejectionSection"));
     auto* column = new QVBoxLayout(box);
     column->setSpacing(8);
@@ -169,7 +179,7 @@ QWidget* GeneralSettingsView::makeLiveTapReadout(QWidget* parent) {
     hintSymbol->setProperty("symbolName", QStringLiteral("hand.tap"));
     hintSymbol->setPixmap(Symbols::pixmap(QStringLiteral("hand.tap"), kSymbolSize,
                                           Style::foreground(Foreground::Tertiary)));
-    hint->addWidget(hintSymbol, 0, Qt::AlignTop);
+    hint->addWidget(hintSymbol, 0, Qt::AlignVCenter);
     auto* hintText = label(QStringLiteral("Tap the trackpad anywhere — your tap's size will show "
                                           "here so you can compare it to the slider."),
                            TextStyle::Caption, Foreground::Tertiary, hintRow_, true);

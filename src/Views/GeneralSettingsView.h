@@ -32,7 +32,7 @@ public:
 private:
     void refresh();
     void refreshReadout();
-    QWidget* makePalmRejectionSection();
+    QWidget* makePalmRejectionSection(QWidget* parent);
     QWidget* makeThresholdSlider(QWidget* parent);
     QWidget* makeLiveTapReadout(QWidget* parent);
 

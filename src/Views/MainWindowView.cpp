@@ -5,6 +5,7 @@
 #include "Views/SidebarRow.h"
 #include "Views/Style.h"
 #include "Views/Symbols.h"
+#include "Views/TapSettingsView.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -90,8 +91,11 @@ QWidget* MainWindowView::makeDetail(NavigationSection section) {
                                        QStringLiteral("Settings are not available."));
         break;
     case NavigationSection::tap:
-        view = new PlaceholderView(QStringLiteral("Tap"),
-                                   QStringLiteral("Bindings and profiles will be edited here."));
+        if (coordinator_)
+            view = new TapSettingsView(*coordinator_, platform_);
+        else
+            view = new PlaceholderView(QStringLiteral("Tap"),
+                                       QStringLiteral("Bindings are not available."));
         break;
     case NavigationSection::permissions:
         view = new PlaceholderView(QStringLiteral("Permissions"),

@@ -1,9 +1,29 @@
 #include "Views/TrackpadMapView.h"
 
+#include "Views/Style.h"
+#include "Views/TrackpadGeometry.h"
+#include "Views/TrackpadPadPainter.h"
+
+#include <QPainter>
+#include <cmath>
+
 namespace dabswell {
 
-// Placeholder until the pictures are drawn: holds its inputs, paints nothing.
-TrackpadMapView::TrackpadMapView(QWidget* parent) : QWidget(parent) {}
+namespace {
+QColor withAlpha(QColor c, double alpha) {
+    c.setAlphaF(static_cast<float>(alpha));
+    return c;
+}
+QFont titleFont() {
+    return Style::semibold(Style::font(Style::TextStyle::Caption));
+}
+} // namespace
+
+TrackpadMapView::TrackpadMapView(QWidget* parent) : QWidget(parent) {
+    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+}
 
 void TrackpadMapView::setSamples(std::vector<TapSample> samples) {
     samples_ = std::move(samples);
@@ -22,10 +42,107 @@ void TrackpadMapView::setMatchRadius(std::optional<double> radius) {
     update();
 }
 void TrackpadMapView::setTitle(std::optional<QString> title) {
+    const bool heightChanges = title.has_value() != title_.has_value();
     title_ = std::move(title);
+    if (heightChanges)
+        updateGeometry();
     update();
 }
 
-void TrackpadMapView::paintEvent(QPaintEvent*) {}
+double TrackpadMapView::titleHeight(int width) const {
+    if (!title_)
+        return 0.0;
+    const QFontMetricsF metrics(titleFont());
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, std::max(width, 1), 1e6), Qt::TextWordWrap, *title_);
+    return std::ceil(bounds.height()) + kTitleSpacing;
+}
+
+QRectF TrackpadMapView::padRect(const QRectF& area) const {
+    const double top = titleHeight(static_cast<int>(area.width())) + kMargin;
+    return TrackpadGeometry::fitPad(area.adjusted(kMargin, top, -kMargin, -kMargin), kMaxHeight);
+}
+
+int TrackpadMapView::heightForWidth(int width) const {
+    const QRectF pad = padRect(QRectF(0, 0, width, 1e6));
+    return static_cast<int>(std::ceil(pad.bottom() + kMargin));
+}
+
+QSize TrackpadMapView::sizeHint() const {
+    const int width = static_cast<int>(kMaxHeight * TrackpadGeometry::kAspectRatio + 2 * kMargin);
+    return QSize(width, heightForWidth(width));
+}
+
+QSize TrackpadMapView::minimumSizeHint() const {
+    const int width = static_cast<int>(2 * kMargin + 80);
+    return QSize(width, heightForWidth(width));
+}
+
+void TrackpadMapView::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    if (title_) {
+        p.setFont(titleFont());
+        p.setPen(palette().color(QPalette::WindowText));
+        p.drawText(QRectF(0, 0, width(), titleHeight(width())), Qt::TextWordWrap | Qt::AlignLeft,
+                   *title_);
+    }
+    const QRectF pad = padRect(QRectF(rect()));
+    p.translate(pad.topLeft());
+    TrackpadPadPainter::paintBase(p, pad.size());
+    paintPad(p, pad.size());
+}
+
+void TrackpadMapView::paintPad(QPainter& p, const QSizeF& pad) const {
+    std::vector<QPointF> points;
+    points.reserve(samples_.size());
+    for (const TapSample& s : samples_)
+        points.push_back(TrackpadGeometry::point(s.x, s.y, pad));
+
+    const QColor red = Style::red();
+    if (matchRadius_ && *matchRadius_ > 0) {
+        for (const QPointF& at : points) {
+            const QRectF zone = TrackpadGeometry::zone(at, *matchRadius_, pad);
+            p.setPen(Qt::NoPen);
+            p.setBrush(withAlpha(red, 0.12));
+            p.drawEllipse(zone);
+            p.setPen(QPen(withAlpha(red, 0.45), 1.0));
+            p.setBrush(Qt::NoBrush);
+            p.drawEllipse(zone);
+        }
+    }
+
+    p.setFont(TrackpadPadPainter::systemFont(8, QFont::Bold));
+    for (std::size_t k = 0; k < points.size(); ++k) {
+        const QRectF dot = TrackpadGeometry::mark(points[k], kSampleDotSide);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(red, 0.85));
+        p.drawEllipse(dot);
+        p.setPen(Qt::white);
+        // The number may be wider than the dot (10 and up); it stays centred on it.
+        p.drawText(TrackpadGeometry::mark(points[k], 3 * kSampleDotSide),
+                   Qt::AlignCenter | Qt::TextSingleLine, QString::number(k + 1));
+    }
+
+    if (lastCaptured_) {
+        p.setPen(QPen(red, 2.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(TrackpadGeometry::mark(
+            TrackpadGeometry::point(lastCaptured_->x, lastCaptured_->y, pad), kRingSide));
+    }
+
+    const QColor blue = Style::blue();
+    for (const MultitouchManager::LiveTouch& touch : liveTouches_) {
+        const QRectF circle =
+            TrackpadGeometry::mark(TrackpadGeometry::point(touch.x, touch.y, pad), kTouchSide);
+        p.setPen(QPen(blue, 3.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(circle);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(blue, 0.25));
+        p.drawEllipse(circle);
+    }
+}
 
 } // namespace dabswell

@@ -22,6 +22,8 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    int naturalWidth() const;
+
     int lastWidth_ = -1;
 };
 

@@ -1,10 +1,15 @@
 #include "Views/GeneralSettingsView.h"
 
 #include "Models/AppSettings.h"
+#include "Views/SettingsWindow.h"
+#include "Views/WrappingLabel.h"
 #include "support/CoordinatorFixture.h"
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSlider>
 #include <QTest>
 
@@ -42,6 +47,24 @@ struct Screen {
         f.tap(tapOfSize(major));
     }
 };
+
+int textHeight(const QLabel* label) {
+    return QFontMetrics(label->font())
+        .boundingRect(QRect(0, 0, label->contentsRect().width(), 1 << 20),
+                      Qt::TextWordWrap | Qt::AlignLeft, label->text())
+        .height();
+}
+
+// Where the label sits in the scrolled column, which must hold it whole.
+QRect inContent(const QWidget* label, const QWidget* content) {
+    return QRect(label->mapTo(content, QPoint(0, 0)), label->size());
+}
+} // namespace
+
+namespace {
+QWidget* readoutRow(QWidget* view, const char* childName) {
+    return view->findChild<QWidget*>(QString::fromLatin1(childName))->parentWidget();
+}
 } // namespace
 
 class GeneralSettingsViewTest : public QObject {
@@ -144,6 +167,60 @@ private slots:
         QVERIFY(tapToggle->isChecked());
         UserDefaults::standard().set(QStringLiteral("palmRejectionMaxAxis"), 20.0);
         QCOMPARE(s.text("thresholdValue"), QStringLiteral("20"));
+    }
+
+    // Each wrapping text is exactly its text's height for its width, at the window's minimum
+    // and wide; what does not fit the window scrolls instead of being cut.
+    void wrappedTextsTakeTheirHeight_data() {
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("withTap");
+        QTest::newRow("minimum, hint") << QSize(600, 400) << false;
+        QTest::newRow("minimum, last tap") << QSize(600, 400) << true;
+        QTest::newRow("wide, hint") << QSize(1100, 700) << false;
+        QTest::newRow("wide, last tap") << QSize(1100, 700) << true;
+    }
+    void wrappedTextsTakeTheirHeight() {
+        QFETCH(QSize, size);
+        QFETCH(bool, withTap);
+        CoordinatorFixture f(&UserDefaults::standard());
+        SettingsWindow window(f.settings, f.permissionsFixture.manager(), *f.coordinator);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        if (withTap) {
+            f.clock.advance(1.0);
+            f.tap(tapOfSize(16.0));
+        }
+        window.resize(size);
+        QTRY_COMPARE(window.size(), size);
+        QTest::qWait(20);
+        auto* view = window.findChild<GeneralSettingsView*>();
+        auto* content = view->findChild<QWidget*>(QStringLiteral("generalContent"));
+        auto* scroll = view->findChild<QScrollArea*>(QStringLiteral("generalScroll"));
+        const auto labels = view->findChildren<WrappingLabel*>();
+        QCOMPARE(labels.size(), 3); // the explanation, the hint, the tip
+        for (WrappingLabel* l : labels) {
+            if (!l->isVisibleTo(view))
+                continue;
+            QCOMPARE(l->height(), textHeight(l));
+            QVERIFY2(content->rect().contains(inContent(l, content)), qPrintable(l->text()));
+        }
+        // Nothing hangs out of the column, and the column can be scrolled to its end.
+        QVERIFY(content->height() >= content->layout()->totalHeightForWidth(content->width()));
+        QCOMPARE(scroll->verticalScrollBar()->maximum(),
+                 std::max(0, content->height() - scroll->viewport()->height()));
+        QCOMPARE(scroll->widget()->width(), scroll->viewport()->width());
+
+        // The readout's rows keep the box's 6-point spacing; the hint's symbol sits at the
+        // middle of its text.
+        auto* tip = view->findChild<QLabel*>(QStringLiteral("readoutTip"));
+        QWidget* firstRow =
+            withTap ? readoutRow(view, "readoutValue") : readoutRow(view, "readoutHint");
+        QCOMPARE(tip->y() - firstRow->geometry().bottom() - 1, 6);
+        if (!withTap) {
+            auto* hint = view->findChild<QLabel*>(QStringLiteral("readoutHint"));
+            auto* symbol = view->findChild<QLabel*>(QStringLiteral("readoutHintSymbol"));
+            QVERIFY(std::abs(symbol->geometry().center().y() - hint->geometry().center().y()) <= 1);
+        }
     }
 
     void tapsUpdateTheReadoutWhileDetectionIsOff() {

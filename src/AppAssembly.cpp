@@ -1,0 +1,94 @@
+#include "AppAssembly.h"
+
+#include "AppDelegate.h"
+#include "DabswellApp.h"
+#include "Managers/ActionExecutor.h"
+#include "Managers/PermissionsManager.h"
+#include "Platform/Bundle.h"
+#include "Platform/Clock.h"
+#include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
+#include "Platform/X11/LinuxPlatform.h"
+#include "Platform/X11/X11EventTap.h"
+
+#include <QMessageBox>
+#include <cstdlib>
+
+namespace dabswell {
+
+std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
+    std::unique_ptr<AppAssembly> self(new AppAssembly);
+    self->platform_ = x11::LinuxPlatform::create();
+    if (!self->platform_) {
+        Log::err(QStringLiteral("Dabswell: cannot open the X display — Dabswell needs an X11 "
+                                "session"));
+        return nullptr;
+    }
+    x11::LinuxPlatform& platform = *self->platform_;
+    const Bundle& bundle = Bundle::main();
+    Clock& clock = Clock::system();
+    UserDefaults& defaults = UserDefaults::standard();
+    const QString identifier = bundle.identifier().value_or(
+        QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier));
+    const auto makePermissions = [&platform, &clock, &defaults, identifier, &bundle] {
+        return std::make_unique<PermissionsManager>(platform.services(), clock, defaults,
+                                                    identifier, bundle.bundlePath());
+    };
+
+    AppDelegate::Hooks hooks;
+    hooks.bundlePath = [&bundle] { return bundle.bundlePath(); };
+    hooks.isProcessTrusted = [&platform] {
+        return platform.services().accessibility.isProcessTrusted();
+    };
+    hooks.requestTrustWithPrompt = [&platform] {
+        platform.services().accessibility.isProcessTrustedWithPrompt();
+    };
+    hooks.runWarningAlert = [](const QString& message, const QString& informative,
+                               const QString& button) {
+        QMessageBox box(QMessageBox::Warning, QStringLiteral("Dabswell"), message);
+        box.setInformativeText(informative);
+        box.addButton(button, QMessageBox::AcceptRole);
+        box.exec();
+    };
+    hooks.exitProcess =
+        options.exitProcess ? options.exitProcess : [](int status) { std::exit(status); };
+    hooks.makePermissionsManager = makePermissions;
+
+    self->executor_ =
+        std::make_unique<ActionExecutor>(platform.services(), clock, bundle.identifier());
+    self->eventTaps_ = std::make_unique<X11EventTapSource>();
+
+    DabswellApp::Services services;
+    services.bundle = &bundle;
+    services.platform = &platform.services();
+    services.makePermissionsManager = makePermissions;
+    ActionExecutor* executor = self->executor_.get();
+    services.coordinator.execute = [executor](TapAction action, std::optional<QString> appName,
+                                              std::optional<QString> windowTitle,
+                                              std::optional<std::uint32_t> windowID) {
+        return executor->execute(action, appName, windowTitle, windowID);
+    };
+    services.coordinator.eventTaps = self->eventTaps_.get();
+    services.coordinator.clock = &clock;
+    services.coordinator.defaults = &defaults;
+
+    self->app_ = std::make_unique<DabswellApp>(std::move(services));
+    self->delegate_ = std::make_unique<AppDelegate>(std::move(hooks), clock, defaults);
+    return self;
+}
+
+AppAssembly::~AppAssembly() {
+    // The delegate's windows and the application go before the services they act through.
+    delegate_.reset();
+    app_.reset();
+    eventTaps_.reset();
+    executor_.reset();
+}
+
+void AppAssembly::launch() {
+    delegate_->applicationWillFinishLaunching();
+    app_->showMainWindow();
+    delegate_->applicationDidFinishLaunching();
+}
+
+} // namespace dabswell

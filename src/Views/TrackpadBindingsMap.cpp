@@ -1,0 +1,156 @@
+#include "Views/TrackpadBindingsMap.h"
+
+#include "Views/BindingColor.h"
+#include "Views/Style.h"
+#include "Views/TrackpadGeometry.h"
+#include "Views/TrackpadPadPainter.h"
+
+#include <QApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPalette>
+#include <QVBoxLayout>
+#include <cmath>
+
+namespace dabswell {
+
+namespace {
+QColor withAlpha(QColor c, double alpha) {
+    c.setAlphaF(static_cast<float>(alpha));
+    return c;
+}
+} // namespace
+
+// The pad with room around it; its height follows the width it is given.
+class TrackpadBindingsMap::Canvas : public QWidget {
+public:
+    explicit Canvas(TrackpadBindingsMap* map) : QWidget(map), map_(map) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setObjectName(QStringLiteral("tap.mapCanvas"));
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override {
+        const QRectF pad = padRect(QRectF(0, 0, width, kMaxHeight + kMarginTop + kMarginBottom));
+        return static_cast<int>(std::ceil(pad.height() + kMarginTop + kMarginBottom));
+    }
+    QSize sizeHint() const override {
+        const int width =
+            static_cast<int>(kMaxHeight * TrackpadGeometry::kAspectRatio + 2 * kMarginSide);
+        return QSize(width, heightForWidth(width));
+    }
+    QSize minimumSizeHint() const override {
+        return QSize(static_cast<int>(2 * kMarginSide + 80), heightForWidth(2 * kMarginSide + 80));
+    }
+    static QRectF padRect(const QRectF& area) {
+        return TrackpadGeometry::fitPad(
+            area.adjusted(kMarginSide, kMarginTop, -kMarginSide, -kMarginBottom), kMaxHeight);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter p(this);
+        p.setRenderHint(QPainter::Antialiasing);
+        const QRectF pad = padRect(QRectF(rect()));
+        p.translate(pad.topLeft());
+        TrackpadPadPainter::paintBase(p, pad.size());
+        map_->paintPad(p, pad.size());
+    }
+
+private:
+    TrackpadBindingsMap* map_;
+};
+
+TrackpadBindingsMap::TrackpadBindingsMap(QWidget* parent) : QWidget(parent) {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(6);
+    auto* header = new QHBoxLayout;
+    auto* title = new QLabel(QStringLiteral("All bindings on trackpad"), this);
+    title->setFont(Style::semibold(Style::font(Style::TextStyle::Caption)));
+    header->addWidget(title);
+    header->addStretch(1);
+    summary_ = new QLabel(summary(bindings_), this);
+    summary_->setObjectName(QStringLiteral("tap.mapSummary"));
+    Style::apply(summary_, Style::TextStyle::Caption, Style::Foreground::Secondary);
+    header->addWidget(summary_);
+    column->addLayout(header);
+    canvas_ = new Canvas(this);
+    column->addWidget(canvas_);
+}
+
+void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) {
+    bindings_ = std::move(bindings);
+    summary_->setText(summary(bindings_));
+    canvas_->update();
+}
+
+QString TrackpadBindingsMap::summary(const std::vector<TapPositionMapping>& bindings) {
+    const auto n = static_cast<qlonglong>(bindings.size());
+    qlonglong m = 0;
+    for (const TapPositionMapping& b : bindings)
+        m += b.isRecorded() ? 1 : 0;
+    return QString::number(n) + QStringLiteral(" binding") +
+           (n == 1 ? QString() : QStringLiteral("s")) + QStringLiteral(" \u00B7 ") +
+           QString::number(m) + QStringLiteral(" recorded");
+}
+
+std::vector<TrackpadBindingsMap::Mark>
+TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad) {
+    std::vector<Mark> out;
+    out.reserve(bindings.size());
+    for (std::size_t i = 0; i < bindings.size(); ++i) {
+        const TapPositionMapping& b = bindings[i];
+        if (!b.isRecorded())
+            continue;
+        double sx = 0.0;
+        double sy = 0.0;
+        for (const TapSample& s : b.samples) {
+            sx += s.x;
+            sy += s.y;
+        }
+        const auto count = static_cast<double>(b.samples.size());
+        const QPointF centre = TrackpadGeometry::point(sx / count, sy / count, pad);
+        out.push_back(Mark{b.id, b.name, BindingColor::forIndex(i), centre, b.matchRadius(),
+                           centre + QPointF(0, kLabelOffset)});
+    }
+    return out;
+}
+
+void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
+    const std::vector<Mark> all = marks(bindings_, pad);
+    for (const Mark& m : all) {
+        const QRectF zone = TrackpadGeometry::zone(m.centre, m.radius, pad);
+        p.setPen(Qt::NoPen);
+        p.setBrush(withAlpha(m.colour, 0.15));
+        p.drawEllipse(zone);
+        p.setPen(QPen(withAlpha(m.colour, 0.45), 1.0));
+        p.setBrush(Qt::NoBrush);
+        p.drawEllipse(zone);
+    }
+    const QFont font = TrackpadPadPainter::systemFont(10, QFont::DemiBold);
+    const QFontMetricsF metrics(font);
+    p.setFont(font);
+    const QColor background = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
+    const QColor text = QApplication::palette().color(QPalette::WindowText);
+    for (const Mark& m : all) {
+        const QRectF dot = TrackpadGeometry::mark(m.centre, kDotSide);
+        p.setPen(QPen(Qt::white, 2.0));
+        p.setBrush(m.colour);
+        p.drawEllipse(dot);
+
+        const QSizeF textSize(metrics.horizontalAdvance(m.name), metrics.height());
+        const QRectF box(m.labelCentre.x() - textSize.width() / 2.0 - 5.0,
+                         m.labelCentre.y() - textSize.height() / 2.0 - 2.0, textSize.width() + 10.0,
+                         textSize.height() + 4.0);
+        p.setPen(QPen(m.colour, 1.0));
+        p.setBrush(background);
+        p.drawRoundedRect(box, 4.0, 4.0);
+        p.setPen(text);
+        p.drawText(box, Qt::AlignCenter | Qt::TextSingleLine, m.name);
+    }
+}
+
+} // namespace dabswell
