@@ -1,6 +1,9 @@
 #pragma once
 
+#include <QImage>
 #include <QString>
+#include <QStringList>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -28,6 +31,30 @@ struct ApplicationBundleInfo {
     friend bool operator==(const ApplicationBundleInfo&, const ApplicationBundleInfo&) = default;
 };
 
+// What the scan of installed applications takes from one application entry.
+struct ApplicationEntryInfo {
+    // Linux: Name in the user's language (Name[locale], else Name); an empty value counts.
+    std::optional<QString> localizedName;
+    // Linux: the untranslated Name.
+    std::optional<QString> name;
+    // The entry's icon at the size asked for, else the theme's generic application icon; null
+    // when there is neither.
+    QImage icon;
+
+    friend bool operator==(const ApplicationEntryInfo&, const ApplicationEntryInfo&) = default;
+};
+
+// Reads application entries for the scan of installed applications, which runs off the main
+// thread: a reader owns everything it reads with, so it outlives whatever made it, and read()
+// may be called from several threads of one scan at once.
+class ApplicationEntryReader {
+public:
+    virtual ~ApplicationEntryReader() = default;
+    // The entry at this path; absent when it is not an application the user can launch (Linux:
+    // not Type=Application, Hidden, NoDisplay, no program or a TryExec that is not found).
+    virtual std::optional<ApplicationEntryInfo> read(const QString& path) const = 0;
+};
+
 // The folders where installed applications live.
 class ApplicationFolders {
 public:
@@ -43,6 +70,14 @@ public:
 
     // The entry at this path opened as an application; absent when it cannot be read.
     virtual std::optional<ApplicationBundleInfo> bundleInfo(const QString& path) const = 0;
+
+    // The folders the scan of installed applications walks, in the order in which a later
+    // folder's entry replaces an earlier one with the same id. Linux: each $XDG_DATA_DIRS
+    // entry's applications/ from the last listed to the first, then $XDG_DATA_HOME/applications.
+    virtual QStringList scanRoots() const = 0;
+    // A reader for one scan, loading icons of iconPixels × iconPixels. Called on the main
+    // thread; the reader is then used by the scan's threads only.
+    virtual std::shared_ptr<const ApplicationEntryReader> entryReader(int iconPixels) const = 0;
 };
 
 } // namespace dabswell

@@ -59,8 +59,11 @@ constexpr Row kRows[] = {
     // The binding editor's buttons and notes.
     {"record.circle.fill", "media-record"},
     {"arrow.clockwise.circle.fill", "view-refresh"},
-    {"exclamationmark.triangle.fill", "dialog-warning"},
-    {"info.circle.fill", "dialog-information"},
+    // The application and window pickers.
+    {"app.fill", "application-x-executable"},
+    {"app", "application-x-executable"},
+    {"macwindow", "preferences-system-windows"},
+    {"macwindow.badge.plus", "window-new"},
 };
 
 const Row* find(const QString& name) {

@@ -139,6 +139,39 @@ std::optional<ApplicationBundleInfo> SimulatedDesktop::bundleInfo(const QString&
     return it->second;
 }
 
+namespace {
+// A copy of the scripted entries, so a scan may outlive the desktop that made it.
+class SimEntryReader final : public ApplicationEntryReader {
+public:
+    SimEntryReader(std::map<QString, ApplicationEntryInfo> infos, std::shared_ptr<QSemaphore> gate)
+        : infos_(std::move(infos)), gate_(std::move(gate)) {}
+    std::optional<ApplicationEntryInfo> read(const QString& path) const override {
+        if (gate_) {
+            gate_->acquire();
+            gate_->release();
+        }
+        const auto it = infos_.find(path);
+        if (it == infos_.end())
+            return std::nullopt;
+        return it->second;
+    }
+
+private:
+    std::map<QString, ApplicationEntryInfo> infos_;
+    std::shared_ptr<QSemaphore> gate_;
+};
+} // namespace
+
+QStringList SimulatedDesktop::scanRoots() const {
+    record(QStringLiteral("scanRoots"));
+    return appScanRoots;
+}
+
+std::shared_ptr<const ApplicationEntryReader> SimulatedDesktop::entryReader(int iconPixels) const {
+    record(QStringLiteral("entryReader %1").arg(iconPixels));
+    return std::make_shared<SimEntryReader>(entryInfos, scanGate);
+}
+
 // --- Accessibility --------------------------------------------------------------------------
 
 bool SimulatedDesktop::isProcessTrusted() const {

@@ -2,10 +2,12 @@
 
 #include "Platform/PlatformServices.h"
 
+#include <QSemaphore>
 #include <QString>
 #include <QStringList>
 #include <deque>
 #include <map>
+#include <memory>
 #include <set>
 
 namespace dabswell::test {
@@ -48,6 +50,13 @@ public:
     std::optional<std::vector<ApplicationFolderEntry>> folderEntries =
         std::vector<ApplicationFolderEntry>{};
     std::map<QString, ApplicationBundleInfo> bundleInfos; // path -> info
+    // The scan of installed applications: its folders (real ones the test made) and what each
+    // entry path reads as; a path not listed is not a launchable application.
+    QStringList appScanRoots;
+    std::map<QString, ApplicationEntryInfo> entryInfos;
+    // While set, a reader made now waits at every read until the semaphore has a permit, so a
+    // test decides when each scan may finish.
+    std::shared_ptr<QSemaphore> scanGate;
     int currentDesktop = 0;
     int desktopCount = 4;
     std::optional<std::uint32_t> frontWindow;
@@ -93,6 +102,8 @@ public:
     // --- ApplicationFolders -----------------------------------------------------------------
     std::optional<std::vector<ApplicationFolderEntry>> listEntries() const override;
     std::optional<ApplicationBundleInfo> bundleInfo(const QString& path) const override;
+    QStringList scanRoots() const override;
+    std::shared_ptr<const ApplicationEntryReader> entryReader(int iconPixels) const override;
 
     // --- Accessibility ----------------------------------------------------------------------
     bool isProcessTrusted() const override;

@@ -131,6 +131,34 @@ std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
     return e;
 }
 
+std::optional<ScannedDesktopEntry> DesktopEntries::readLaunchable(const QString& path) {
+    const QByteArray file = QFile::encodeName(path);
+    // GIO loads only Type=Application entries whose TryExec and program are found.
+    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.constData());
+    if (!info)
+        return std::nullopt;
+    std::optional<ScannedDesktopEntry> out;
+    if (!g_desktop_app_info_get_is_hidden(info) && !g_desktop_app_info_get_nodisplay(info) &&
+        g_app_info_get_executable(G_APP_INFO(info)) != nullptr) {
+        ScannedDesktopEntry e;
+        if (gchar* localized = g_desktop_app_info_get_locale_string(info, "Name")) {
+            e.localizedName = QString::fromUtf8(localized);
+            g_free(localized);
+        }
+        if (gchar* name = g_desktop_app_info_get_string(info, "Name")) {
+            e.name = QString::fromUtf8(name);
+            g_free(name);
+        }
+        if (gchar* icon = g_desktop_app_info_get_string(info, "Icon")) {
+            e.icon = QString::fromUtf8(icon);
+            g_free(icon);
+        }
+        out = std::move(e);
+    }
+    g_object_unref(info);
+    return out;
+}
+
 QStringList DesktopEntries::folders() {
     QStringList out;
     out << QDir(fromUtf8(g_get_user_data_dir())).filePath(QStringLiteral("applications"));

@@ -23,6 +23,14 @@ struct DesktopEntry {
     bool shown = true;
 };
 
+// What the scan of installed applications reads from one entry.
+struct ScannedDesktopEntry {
+    // Name for the user's language (Name[locale], else Name), absent when the entry has none.
+    std::optional<QString> localizedName;
+    std::optional<QString> name; // the untranslated Name
+    QString icon;                // the Icon value: a theme name or a file path
+};
+
 // The XDG application folders ($XDG_DATA_HOME/applications, then each of
 // $XDG_DATA_DIRS/applications) read through GIO, which applies the desktop-entry rules:
 // Type=Application only, Hidden entries deleted, TryExec checked, earlier folders shadow later
@@ -37,6 +45,10 @@ public:
     static std::optional<DesktopEntry> byId(const QString& id);
     // The entry whose .desktop file is at path (any folder), absent otherwise.
     static std::optional<DesktopEntry> byPath(const QString& path);
+    // The entry at path (any folder) when it is an application the user can launch:
+    // Type=Application with a program, not Hidden, not NoDisplay, TryExec found. Safe on any
+    // thread.
+    static std::optional<ScannedDesktopEntry> readLaunchable(const QString& path);
     // The folders searched, in precedence order.
     static QStringList folders();
 

@@ -1,9 +1,12 @@
 #include "Platform/X11/X11ApplicationFolders.h"
 
 #include "Platform/X11/DesktopEntries.h"
+#include "Platform/X11/IconTheme.h"
 
 #include <QDir>
 #include <QFileInfo>
+#include <QIcon>
+#include <algorithm>
 
 #pragma push_macro("signals")
 #undef signals
@@ -11,6 +14,36 @@
 #pragma pop_macro("signals")
 
 namespace dabswell::x11 {
+
+namespace {
+// The generic icon of an application that names none or whose icon the theme lacks.
+constexpr const char* kGenericApplicationIcon = "application-x-executable";
+
+class DesktopEntryReader final : public ApplicationEntryReader {
+public:
+    DesktopEntryReader(QString themeName, int iconPixels)
+        : icons_(std::move(themeName)), pixels_(std::max(1, iconPixels)) {}
+
+    std::optional<ApplicationEntryInfo> read(const QString& path) const override {
+        const auto entry = DesktopEntries::readLaunchable(path);
+        if (!entry)
+            return std::nullopt;
+        ApplicationEntryInfo info;
+        info.localizedName = entry->localizedName;
+        info.name = entry->name;
+        if (!entry->icon.isEmpty())
+            info.icon = icons_.load(entry->icon, pixels_);
+        if (info.icon.isNull())
+            info.icon = icons_.load(QString::fromLatin1(kGenericApplicationIcon), pixels_);
+        return info;
+    }
+
+private:
+    // Shared by the scan's threads; it guards itself.
+    mutable IconTheme icons_;
+    int pixels_;
+};
+} // namespace
 
 bool X11ApplicationFolders::isApplicationEntry(const QString& path) {
     const QFileInfo fi(path);
@@ -61,6 +94,27 @@ std::optional<ApplicationBundleInfo> X11ApplicationFolders::bundleInfo(const QSt
     if (!entry->executable.isEmpty())
         info.executable = entry->executable;
     return info;
+}
+
+} // namespace dabswell::x11
+
+namespace dabswell::x11 {
+
+QStringList X11ApplicationFolders::scanRoots() const {
+    if (!scanRoots_) {
+        QStringList roots = DesktopEntries::folders();
+        std::reverse(roots.begin(), roots.end());
+        scanRoots_ = roots;
+    }
+    return *scanRoots_;
+}
+
+std::shared_ptr<const ApplicationEntryReader>
+X11ApplicationFolders::entryReader(int iconPixels) const {
+    QString theme = QIcon::themeName();
+    if (theme.isEmpty())
+        theme = QIcon::fallbackThemeName();
+    return std::make_shared<DesktopEntryReader>(theme, iconPixels);
 }
 
 } // namespace dabswell::x11

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QStyledItemDelegate>
+
+namespace dabswell {
+
+// Draws one row of the application picker: icon, name over bundle identifier, and the
+// checkmark and tint of the chosen application.
+class AppPickerRowDelegate : public QStyledItemDelegate {
+    Q_OBJECT
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+
+    static constexpr int kIcon = 18;
+    static constexpr int kPadX = 6;
+    static constexpr int kPadY = 4;
+    static constexpr int kSpacing = 8;
+};
+
+} // namespace dabswell
