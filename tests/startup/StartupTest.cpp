@@ -194,8 +194,7 @@ private slots:
         p.start(app(), {});
         QString seen;
         QVERIFY2(waitForOutput(p, seen, "tap detection", 15000), qPrintable(seen));
-        const QString socket =
-            home.path() + QStringLiteral("/runtime/dabswell-%1.socket").arg(getuid());
+        const QString socket = home.path() + QStringLiteral("/runtime/dabswell.socket");
         QVERIFY(QFile::exists(socket));
         ::kill(static_cast<pid_t>(p.processId()), signal);
         QVERIFY(p.waitForFinished(10000));
