@@ -100,7 +100,9 @@ TapSettingsView::TapSettingsView(AppCoordinator& coordinator, PlatformServices* 
     scroll->setObjectName(QStringLiteral("tap.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // The reset row's two buttons need more than the narrowest window leaves; there the
+    // section scrolls sideways rather than cutting them and the boxes' right edges.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     outer->addWidget(scroll);
 
     auto* content = new QWidget(scroll);

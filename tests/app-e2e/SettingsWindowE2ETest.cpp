@@ -49,6 +49,23 @@ private slots:
         });
     }
 
+    // Every section at the window's minimum size, for a person to look at.
+    void sectionsAtTheMinimumSize() {
+        AppHarness& h = AppHarness::current();
+        h.run([&] {
+            h.onMain([&h] {
+                h.assembly()->app().settingsWindow().resize(SettingsWindow::kMinimumWidth,
+                                                            SettingsWindow::kMinimumHeight);
+            });
+            AppHarness::sleep(800); // the window manager applies the size
+            for (const char* section : {"General", "Tap", "Permissions"}) {
+                QVERIFY(h.click(QStringLiteral("sidebarRow.") + section));
+                QVERIFY(h.screenshot(QStringLiteral("minimum-") + QString(section).toLower()));
+            }
+            QVERIFY(h.click(QStringLiteral("sidebarRow.General")));
+        });
+    }
+
     void replayedTapOnABoundSpotSwitchesTheDesktop() {
         AppHarness& h = AppHarness::current();
         h.run([&] {
