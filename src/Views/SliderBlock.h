@@ -13,7 +13,7 @@ namespace dabswell {
 class SliderBlock : public QWidget {
     Q_OBJECT
 public:
-    struct Spec {
+    struct Settings {
         QString title;
         double minimum = 0.0;
         double maximum = 1.0;
@@ -25,7 +25,7 @@ public:
         QString help;
     };
 
-    SliderBlock(const Spec& spec, QWidget* parent = nullptr);
+    SliderBlock(const Settings& settings, QWidget* parent = nullptr);
 
     // Places the handle on the step closest to the value (within the range) and announces
     // nothing.
@@ -40,7 +40,7 @@ signals:
     void valueMoved(double value);
 
 private:
-    Spec spec_;
+    Settings settings_;
     QLabel* value_;
     QSlider* slider_;
 };
