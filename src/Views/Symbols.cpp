@@ -117,14 +117,19 @@ QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal de
         return shape;
     shape.setDevicePixelRatio(1.0);
     // Black becomes the tint and white stays white (the marks inside filled circles); the
-    // drawing's own transparency is kept.
+    // drawing's own transparency is kept, and a translucent tint (the secondary and tertiary
+    // levels) fades the whole mark.
+    QColor opaque = tint;
+    opaque.setAlpha(255);
     QPixmap out = shape;
     {
         QPainter p(&out);
         p.setCompositionMode(QPainter::CompositionMode_Screen);
-        p.fillRect(out.rect(), tint);
+        p.fillRect(out.rect(), opaque);
         p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
         p.drawPixmap(0, 0, shape);
+        if (tint.alpha() < 255)
+            p.fillRect(out.rect(), QColor(0, 0, 0, tint.alpha()));
     }
     out.setDevicePixelRatio(devicePixelRatio);
     return out;

@@ -110,6 +110,17 @@ private slots:
             }
         QVERIFY(white);
     }
+
+    // A secondary-level (translucent) tint draws a faded mark, not a solid one.
+    void translucentTintFadesTheMark() {
+        QColor tint = Qt::black;
+        tint.setAlphaF(0.5f);
+        const QImage img = Symbols::pixmap(QStringLiteral("checkmark.circle.fill"), 32, tint, 1)
+                               .toImage()
+                               .convertToFormat(QImage::Format_ARGB32);
+        const int alpha = img.pixelColor(16, 3).alpha();
+        QVERIFY2(alpha > 100 && alpha < 155, qPrintable(QString::number(alpha)));
+    }
 };
 
 QTEST_MAIN(SymbolsTest)
