@@ -1,6 +1,7 @@
 #include "Models/AppSettings.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
 #include "support/XSession.h"
 
 #include <QDir>
@@ -110,12 +111,8 @@ private slots:
         {
             UserDefaults defaults(config + "/Dabswell/defaults.json");
             TapPositionMappings store(10, defaults);
-            TapPositionMapping right;
-            right.id = QUuid::createUuid();
-            right.name = "Right";
-            right.action = TapAction::switchDesktopRight;
-            right.samples = {{0.75, 0.75}};
-            right.explicitMatchRadius = 0.05;
+            const TapPositionMapping right = dabswell::test::binding(
+                "Right", TapAction::switchDesktopRight, {{0.75, 0.75}}, 0.05);
             auto profiles = store.profiles();
             profiles.front().bindings = {right};
             store.setProfiles(profiles);
