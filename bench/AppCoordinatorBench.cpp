@@ -1,5 +1,6 @@
 #include "Managers/AppCoordinator.h"
 #include "Managers/MultitouchManager.h"
+#include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 #include "support/LogCapture.h"
 
@@ -16,15 +17,12 @@ static void BM_LiftToExecute(benchmark::State& state) {
     test::CoordinatorFixture f;
     std::vector<TapPositionMapping> list;
     for (int i = 0; i < bindings; ++i) {
-        TapPositionMapping m;
-        m.id = QUuid::createUuid();
-        m.name = QStringLiteral("Spot %1").arg(i);
-        m.action = TapAction::switchDesktopRight;
         // The wanted spot is the last one; the others lie along the bottom edge.
-        m.samples = {i == bindings - 1 ? TapSample{0.75, 0.75}
-                                       : TapSample{0.05 + 0.9 * i / bindings, 0.05}};
-        m.explicitMatchRadius = 0.04;
-        list.push_back(m);
+        list.push_back(
+            test::binding(QStringLiteral("Spot %1").arg(i), TapAction::switchDesktopRight,
+                          {i == bindings - 1 ? TapSample{0.75, 0.75}
+                                             : TapSample{0.05 + 0.9 * i / bindings, 0.05}},
+                          0.04));
     }
     f.setBindings(list);
     f.coordinator->start();

@@ -1,6 +1,7 @@
 // Matching one tap against 1,000 recorded bindings of the active profile.
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
 #include "support/VirtualClock.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +16,8 @@ void BM_Match(benchmark::State& state) {
     TapPositionMappings store(0, defaults, clock);
     std::vector<TapPositionMapping> bindings;
     for (int i = 0; i < 1000; ++i) {
-        TapPositionMapping m;
-        m.id = QUuid::createUuid();
-        m.name = QStringLiteral("B%1").arg(i);
-        m.samples = {{(i % 40) / 40.0, (i / 40) / 25.0}};
+        TapPositionMapping m =
+            test::binding(QStringLiteral("B%1").arg(i), {{(i % 40) / 40.0, (i / 40) / 25.0}});
         if (i % 3 == 0) // some with a derived radius over several samples
             m.samples.push_back({m.samples[0].x + 0.01, m.samples[0].y});
         else

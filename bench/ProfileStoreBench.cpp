@@ -2,6 +2,7 @@
 #include "Models/TapModelCoding.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
 #include "support/VirtualClock.h"
 
 #include <QTemporaryDir>
@@ -16,15 +17,13 @@ std::vector<TapProfile> bigStore() {
     for (int p = 0; p < 100; ++p) {
         TapProfile profile{QUuid::createUuid(), QStringLiteral("Profile %1").arg(p), {}};
         for (int b = 0; b < 100; ++b) {
-            TapPositionMapping m;
-            m.id = QUuid::createUuid();
-            m.name = QStringLiteral("Binding %1").arg(b);
-            m.action = b % 2 ? TapAction::openApp : TapAction::switchDesktopLeft;
+            TapPositionMapping m =
+                test::binding(QStringLiteral("Binding %1").arg(b),
+                              b % 2 ? TapAction::openApp : TapAction::switchDesktopLeft,
+                              {{b / 100.0, 1.0 - b / 100.0}}, 0.05);
             if (b % 2)
                 m.appName = QStringLiteral("org.example.App%1").arg(b);
-            m.samples = {{b / 100.0, 1.0 - b / 100.0}};
             m.lastRecordedAt = Date{788918400.0 + b + 0.123};
-            m.explicitMatchRadius = 0.05;
             profile.bindings.push_back(std::move(m));
         }
         profiles.push_back(std::move(profile));

@@ -5,6 +5,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/X11/SystemTrayColors.h"
 #include "UpdaterController.h"
 #include "Views/AppIcon.h"
@@ -22,7 +23,8 @@ DabswellApp::DabswellApp(Services services, QObject* parent)
     Log::makeUnbuffered();
     updaterController_ =
         UpdaterController::makeIfEligible(services.bundle ? *services.bundle : Bundle::main());
-    settings_ = std::make_unique<AppSettings>();
+    settings_ = std::make_unique<AppSettings>(
+        services.coordinator.defaults ? *services.coordinator.defaults : UserDefaults::standard());
     permissionsManager_ = services.makePermissionsManager();
     coordinator_ = std::make_unique<AppCoordinator>(*settings_, *permissionsManager_,
                                                     kDefaultSeedCount, services.coordinator);

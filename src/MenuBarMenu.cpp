@@ -41,8 +41,8 @@ MenuBarMenu::MenuBarMenu(AppSettings& settings, AppCoordinator& coordinator,
     // Queued: a row's own action may be what changed the store, and rebuilding deletes it.
     connect(&coordinator_, &AppCoordinator::positionMappingsChanged, this, &MenuBarMenu::rebuild,
             Qt::QueuedConnection);
-    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QStringLiteral("tapEnabled"))
+    connect(&settings_.defaults(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (AppSettings::isKey(key, AppSettings::kTapEnabledKey))
             refreshToggle();
     });
     rebuild();

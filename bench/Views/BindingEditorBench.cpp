@@ -2,6 +2,7 @@
 #include "Models/TapPositionMappings.h"
 #include "Views/BindingEditorSheet.h"
 #include "Views/TrackpadMapView.h"
+#include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 
 #include <QApplication>
@@ -34,11 +35,8 @@ struct OpenEditor {
     std::vector<MTFinger> frame;
 
     OpenEditor() {
-        TapPositionMapping b;
-        b.id = QUuid::createUuid();
-        b.name = QStringLiteral("Desk");
-        b.action = TapAction::switchDesktopRight;
-        b.samples = {{0.25, 0.75}};
+        const TapPositionMapping b =
+            test::binding(QStringLiteral("Desk"), TapAction::switchDesktopRight, {{0.25, 0.75}});
         f.setBindings({b});
         sheet = std::make_unique<BindingEditorSheet>(
             BindingEditorSheet::Mode::edit(b), f.coordinator->positionMappings(),

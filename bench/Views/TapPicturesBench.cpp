@@ -2,6 +2,7 @@
 #include "Views/BindingsBox.h"
 #include "Views/TrackpadBindingsMap.h"
 #include "Views/TrackpadMapView.h"
+#include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 
 #include <QApplication>
@@ -16,16 +17,14 @@ namespace {
 std::vector<TapPositionMapping> bindings(int count) {
     std::vector<TapPositionMapping> out;
     for (int i = 0; i < count; ++i) {
-        TapPositionMapping b;
-        b.id = QUuid::createUuid();
-        b.name = QStringLiteral("Binding %1").arg(i + 1);
-        b.action = i % 2 ? TapAction::openApp : TapAction::switchDesktopLeft;
-        if (i % 2)
-            b.appName = QStringLiteral("org.gnome.Calculator");
         const double x = (i % 10) / 9.0;
         const double y = (i / 10 % 10) / 9.0;
-        b.samples = {{x, y}, {x + 0.01, y - 0.01}};
-        b.explicitMatchRadius = 0.06;
+        TapPositionMapping b =
+            test::binding(QStringLiteral("Binding %1").arg(i + 1),
+                          i % 2 ? TapAction::openApp : TapAction::switchDesktopLeft,
+                          {{x, y}, {x + 0.01, y - 0.01}}, 0.06);
+        if (i % 2)
+            b.appName = QStringLiteral("org.gnome.Calculator");
         out.push_back(b);
     }
     return out;

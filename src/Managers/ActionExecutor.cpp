@@ -11,10 +11,6 @@
 namespace dabswell {
 namespace {
 
-QString boolText(bool b) {
-    return b ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 constexpr double kFocusDelayWhenActive = 0.0;
 constexpr double kFocusDelayAfterSpaceSwitch = 0.35;
 
@@ -36,7 +32,7 @@ QString ActionExecutor::execute(TapAction action, std::optional<QString> appName
                                 std::optional<QString> windowTitle,
                                 std::optional<std::uint32_t> targetWindowID) {
     const bool trusted = platform_.accessibility.isProcessTrusted();
-    Log::out(QStringLiteral("ActionExecutor: AXIsProcessTrusted = ") + boolText(trusted));
+    Log::out(QStringLiteral("ActionExecutor: AXIsProcessTrusted = ") + Log::boolText(trusted));
     if (!trusted) {
         platform_.accessibility.isProcessTrustedWithPrompt();
         return QStringLiteral("⚠️ Accessibility NOT granted — prompted user");

@@ -78,12 +78,10 @@ void AppCoordinator::handleTrackpadTap(const MultitouchManager::TapInfo& tap) {
         return;
     }
 
-    if (settings_.palmRejection()) {
-        const double maxAxis = settings_.palmRejectionMaxAxis();
-        if (tap.maxMajorAxis > maxAxis) {
-            log(cformat("REJECT (palm): major=%.2f > %.2f", tap.maxMajorAxis, maxAxis));
-            return;
-        }
+    if (settings_.rejectsAsPalm(tap.maxMajorAxis)) {
+        log(cformat("REJECT (palm): major=%.2f > %.2f", tap.maxMajorAxis,
+                    settings_.palmRejectionMaxAxis()));
+        return;
     }
 
     const std::optional<TapPositionMapping> match = matchedBinding(tap);

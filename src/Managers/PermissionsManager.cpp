@@ -14,10 +14,6 @@ constexpr double kScreenRecordingRecheckDelay = 0.5;
 constexpr double kGrantAttemptWindow = 600.0;
 constexpr int kStuckAfterMoreThan = 2;
 
-QString boolText(bool b) {
-    return b ? QStringLiteral("true") : QStringLiteral("false");
-}
-
 bool isNumber(const QVariant& v) {
     switch (v.typeId()) {
     case QMetaType::Double:
@@ -69,7 +65,7 @@ void PermissionsManager::checkAccessibility() {
     const bool trusted = platform_.accessibility.isProcessTrusted();
     if (trusted != accessibilityGranted_)
         Log::out(QStringLiteral("PermissionsManager: Accessibility changed to ") +
-                 boolText(trusted));
+                 Log::boolText(trusted));
     setAccessibilityGranted(trusted);
 }
 
@@ -77,7 +73,7 @@ void PermissionsManager::checkScreenRecording() {
     const bool granted = platform_.screenCapture.preflightAccess();
     if (granted != screenRecordingGranted_)
         Log::out(QStringLiteral("PermissionsManager: Screen Recording changed to ") +
-                 boolText(granted));
+                 Log::boolText(granted));
     setScreenRecordingGranted(granted);
 }
 
@@ -90,7 +86,7 @@ void PermissionsManager::requestAccessibility() {
     setAccessibilityGranted(trusted);
     setHasPromptedAccessibility(true);
     Log::out(QStringLiteral("PermissionsManager: AXIsProcessTrustedWithOptions → ") +
-             boolText(trusted));
+             Log::boolText(trusted));
 }
 
 void PermissionsManager::requestScreenRecording() {
@@ -101,7 +97,7 @@ void PermissionsManager::requestScreenRecording() {
     const bool answer = platform_.screenCapture.requestAccess();
     setHasPromptedScreenRecording(true);
     Log::out(QStringLiteral("PermissionsManager: CGRequestScreenCaptureAccess → ") +
-             boolText(answer));
+             Log::boolText(answer));
     auto id = std::make_shared<Clock::TimerId>(0);
     *id = clock_.schedule(kScreenRecordingRecheckDelay, [this, id] {
         pending_.erase(*id);

@@ -32,9 +32,7 @@ void PositionRecorder::setLastSample(std::optional<TapSample> sample) {
 void PositionRecorder::start(std::int64_t countdown) {
     setSamplesNeeded(static_cast<std::int64_t>(capturedSamples_.size()) + 1);
     setLastSample(std::nullopt);
-    setIsComplete(false);
-    setIsRecording(false);
-    setIsCountingDown(true);
+    setPhase(Phase::countingDown);
     setCountdownSeconds(std::max<std::int64_t>(0, countdown));
     Log::out(QStringLiteral("PositionRecorder: starting countdown (%1s) for sample #%2")
                  .arg(countdownSeconds_)
@@ -56,7 +54,7 @@ void PositionRecorder::start(std::int64_t countdown) {
 }
 
 void PositionRecorder::tickCountdown(std::uint64_t generation) {
-    if (!isCountingDown_ || generation != timerGeneration_)
+    if (phase_ != Phase::countingDown || generation != timerGeneration_)
         return;
     setCountdownSeconds(countdownSeconds_ - 1);
     if (countdownSeconds_ < 1) {
@@ -66,18 +64,17 @@ void PositionRecorder::tickCountdown(std::uint64_t generation) {
 }
 
 void PositionRecorder::beginCapture() {
-    setIsCountingDown(false);
-    setIsRecording(true);
+    setPhase(Phase::capturing);
     Log::out(QStringLiteral("PositionRecorder: countdown finished — capturing %1 samples now")
                  .arg(samplesNeeded_));
 }
 
 bool PositionRecorder::captureTap(double x, double y) {
-    if (isCountingDown_) {
+    if (phase_ == Phase::countingDown) {
         Log::out(QStringLiteral("PositionRecorder: ignoring tap during countdown"));
         return true;
     }
-    if (!isRecording_ || isComplete_)
+    if (phase_ != Phase::capturing)
         return false;
     const TapSample sample{x, y};
     capturedSamples_.push_back(sample);
@@ -90,30 +87,26 @@ bool PositionRecorder::captureTap(double x, double y) {
                  .arg(cformat("%.4f", x), cformat("%.4f", y)));
     if (count < samplesNeeded_)
         return true;
-    setIsComplete(true);
-    setIsRecording(false);
+    setPhase(Phase::complete);
     Log::out(QStringLiteral("PositionRecorder: complete with %1 samples").arg(count));
     return true;
 }
 
 void PositionRecorder::cancel() {
-    stopTimer();
-    setIsRecording(false);
-    setIsCountingDown(false);
-    setCountdownSeconds(0);
-    setIsComplete(false);
-    setCapturedSamples({});
+    stop();
     Log::out(QStringLiteral("PositionRecorder: cancelled"));
 }
 
 void PositionRecorder::reset() {
-    stopTimer();
-    setIsRecording(false);
-    setIsCountingDown(false);
-    setCountdownSeconds(0);
-    setIsComplete(false);
-    setCapturedSamples({});
+    stop();
     setLastSample(std::nullopt);
+}
+
+void PositionRecorder::stop() {
+    stopTimer();
+    setPhase(Phase::idle);
+    setCountdownSeconds(0);
+    setCapturedSamples({});
 }
 
 void PositionRecorder::stopTimer() {
@@ -124,18 +117,36 @@ void PositionRecorder::stopTimer() {
     }
 }
 
-void PositionRecorder::setIsRecording(bool value) {
-    if (isRecording_ == value)
+void PositionRecorder::setPhase(Phase next) {
+    const Phase previous = phase_;
+    if (previous == next)
         return;
-    isRecording_ = value;
-    emit isRecordingChanged();
+    phase_ = next;
+    // The flag that ends is announced before the one that begins, except that a recording
+    // announces its completion before the end of its capture.
+    if (next == Phase::complete) {
+        announce(next);
+        announce(previous);
+    } else {
+        announce(previous);
+        announce(next);
+    }
 }
 
-void PositionRecorder::setIsCountingDown(bool value) {
-    if (isCountingDown_ == value)
-        return;
-    isCountingDown_ = value;
-    emit isCountingDownChanged();
+void PositionRecorder::announce(Phase phase) {
+    switch (phase) {
+    case Phase::idle:
+        break;
+    case Phase::countingDown:
+        emit isCountingDownChanged();
+        break;
+    case Phase::capturing:
+        emit isRecordingChanged();
+        break;
+    case Phase::complete:
+        emit isCompleteChanged();
+        break;
+    }
 }
 
 void PositionRecorder::setCountdownSeconds(std::int64_t value) {
@@ -143,13 +154,6 @@ void PositionRecorder::setCountdownSeconds(std::int64_t value) {
         return;
     countdownSeconds_ = value;
     emit countdownSecondsChanged();
-}
-
-void PositionRecorder::setIsComplete(bool value) {
-    if (isComplete_ == value)
-        return;
-    isComplete_ = value;
-    emit isCompleteChanged();
 }
 
 void PositionRecorder::setSamplesNeeded(std::int64_t value) {

@@ -18,10 +18,10 @@ public:
     explicit PositionRecorder(Clock& clock, QObject* parent = nullptr);
     ~PositionRecorder() override;
 
-    bool isRecording() const { return isRecording_; }
-    bool isCountingDown() const { return isCountingDown_; }
+    bool isRecording() const { return phase_ == Phase::capturing; }
+    bool isCountingDown() const { return phase_ == Phase::countingDown; }
     std::int64_t countdownSeconds() const { return countdownSeconds_; }
-    bool isComplete() const { return isComplete_; }
+    bool isComplete() const { return phase_ == Phase::complete; }
     std::int64_t samplesNeeded() const { return samplesNeeded_; }
     const std::vector<TapSample>& capturedSamples() const { return capturedSamples_; }
     const std::optional<TapSample>& lastSample() const { return lastSample_; }
@@ -46,20 +46,22 @@ signals:
     void lastSampleChanged();
 
 private:
+    // Exactly one at a time; each but idle is published as its own flag.
+    enum class Phase { idle, countingDown, capturing, complete };
+
     void tickCountdown(std::uint64_t generation);
     void beginCapture();
     void stopTimer();
-    void setIsRecording(bool value);
-    void setIsCountingDown(bool value);
+    // Back to idle with no samples and no countdown: what cancel and reset share.
+    void stop();
+    void setPhase(Phase next);
+    void announce(Phase phase);
     void setCountdownSeconds(std::int64_t value);
-    void setIsComplete(bool value);
     void setSamplesNeeded(std::int64_t value);
 
     Clock& clock_;
-    bool isRecording_ = false;
-    bool isCountingDown_ = false;
+    Phase phase_ = Phase::idle;
     std::int64_t countdownSeconds_ = 0;
-    bool isComplete_ = false;
     std::int64_t samplesNeeded_ = 3;
     std::vector<TapSample> capturedSamples_;
     std::optional<TapSample> lastSample_;

@@ -9,11 +9,6 @@
 namespace dabswell {
 namespace {
 
-struct CandidateWindow {
-    QString title;
-    std::int32_t ownerPid = 0;
-};
-
 void logFocus(const QString& message) {
     Log::err(QStringLiteral("ActionExecutor.focus: ") + message);
 }
@@ -135,55 +130,15 @@ QString WindowFocuser::focusWindow(const QString& bundleId, const QString& title
     if (apps.empty())
         return QStringLiteral("App not running: ") + bundleId;
     const RunningApplication target = apps.front();
-    const std::int32_t pid = target.processIdentifier;
     const std::optional<QString>& name = target.localizedName;
     logFocus(QStringLiteral("found running app: ") + name.value_or(QStringLiteral("?")) +
-             QStringLiteral(" PID=") + QString::number(pid));
+             QStringLiteral(" PID=") + QString::number(target.processIdentifier));
 
-    std::vector<CandidateWindow> candidates;
-    if (const auto list = platform_.windowList.windows()) {
-        const OwnerIdentifiers owners = ownerIdentifiers(platform_.workspace);
-        for (const auto& info : *list)
-            if (hasText(info.name) && windowBelongsToApplication(info, bundleId, pid, owners))
-                candidates.push_back({*info.name, *info.ownerPid});
-    }
-    logFocus(QStringLiteral("CGWindowList: found ") + QString::number(candidates.size()) +
-             QStringLiteral(" titled ") + name.value_or(bundleId) +
-             QStringLiteral(" window(s) across all Spaces"));
-
-    const QString wanted = normalize(t);
-    for (const bool exactPass : {true, false}) {
-        for (const auto& candidate : candidates) {
-            const QString normalized = normalize(candidate.title);
-            if (exactPass ? normalized != wanted : !normalized.contains(wanted))
-                continue;
-            const QString ownerPid = QString::number(candidate.ownerPid);
-            const AXWindowsResult ax =
-                platform_.accessibility.windowsOfApplication(candidate.ownerPid);
-            if (ax.error != AXErrorCode::success || !ax.windows) {
-                logFocus(QStringLiteral("Match found ('") + candidate.title +
-                         QStringLiteral("' pid ") + ownerPid +
-                         QStringLiteral(") but AX on that pid failed (") +
-                         QString::number(ax.error) + QLatin1Char(')'));
-                continue;
-            }
-            for (const auto& window : *ax.windows) {
-                if (platform_.accessibility.title(window) != candidate.title)
-                    continue;
-                raise(window, bundleId);
-                logFocus(QStringLiteral("CG+AX: focused '") + candidate.title +
-                         QStringLiteral("' (pid ") + ownerPid + QStringLiteral(", ") +
-                         (exactPass ? QStringLiteral("exact") : QStringLiteral("substring")) +
-                         QLatin1Char(')'));
-                return QStringLiteral("Focused: ") + candidate.title;
-            }
-        }
-    }
-
-    logFocus(QStringLiteral("CG+AX (current Space): no candidate matched. Visible window titles:"));
-    for (const auto& candidate : candidates)
-        logFocus(QStringLiteral("  | [pid ") + QString::number(candidate.ownerPid) +
-                 QStringLiteral("] ") + candidate.title);
+    const std::vector<CandidateWindow> candidates =
+        candidateWindows(bundleId, target.processIdentifier, name);
+    if (auto focused = focusThroughAccessibility(candidates, t, bundleId))
+        return *focused;
+    logCandidates(candidates);
 
     const QString notFound =
         QStringLiteral("No window matching '") + t +
@@ -192,52 +147,123 @@ QString WindowFocuser::focusWindow(const QString& bundleId, const QString& title
     if (!name)
         return notFound;
     const QString& processName = *name;
-
-    auto& scripts = platform_.appleScript;
-    const auto focusScript = scripts.compile(SystemEventsScript::focusWindowScript(processName, t));
-    if (!focusScript)
+    const std::optional<ScriptMatch> match = runFocusScript(processName, t);
+    if (!match)
         return notFound;
+    if (match->kind != QLatin1String("no_match")) {
+        platform_.workspace.activate(target);
+        logFocus(QStringLiteral("AppleScript: focused '") + match->title +
+                 QStringLiteral("' (match type: ") + match->kind + QLatin1Char(')'));
+        return QStringLiteral("Focused (") + match->kind + QStringLiteral("): ") + match->title;
+    }
+    dumpWindowNames(processName, t);
+    return QStringLiteral("No ") + processName + QStringLiteral(" window matching '") + t +
+           QStringLiteral("' — see log for actual titles");
+}
+
+std::vector<WindowFocuser::CandidateWindow>
+WindowFocuser::candidateWindows(const QString& bundleId, std::int32_t pid,
+                                const std::optional<QString>& appName) {
+    std::vector<CandidateWindow> candidates;
+    if (const auto list = platform_.windowList.windows()) {
+        const OwnerIdentifiers owners = ownerIdentifiers(platform_.workspace);
+        for (const auto& info : *list)
+            if (hasText(info.name) && windowBelongsToApplication(info, bundleId, pid, owners))
+                candidates.push_back({*info.name, *info.ownerPid});
+    }
+    logFocus(QStringLiteral("CGWindowList: found ") + QString::number(candidates.size()) +
+             QStringLiteral(" titled ") + appName.value_or(bundleId) +
+             QStringLiteral(" window(s) across all Spaces"));
+    return candidates;
+}
+
+std::optional<QString>
+WindowFocuser::focusThroughAccessibility(const std::vector<CandidateWindow>& candidates,
+                                         const QString& titleSubstring, const QString& bundleId) {
+    const QString wanted = normalize(titleSubstring);
+    for (const bool exactPass : {true, false})
+        if (auto focused = focusFirstMatch(candidates, wanted, exactPass, bundleId))
+            return focused;
+    return std::nullopt;
+}
+
+std::optional<QString>
+WindowFocuser::focusFirstMatch(const std::vector<CandidateWindow>& candidates,
+                               const QString& wanted, bool exactPass, const QString& bundleId) {
+    for (const auto& candidate : candidates) {
+        const QString normalized = normalize(candidate.title);
+        if (exactPass ? normalized != wanted : !normalized.contains(wanted))
+            continue;
+        const QString ownerPid = QString::number(candidate.ownerPid);
+        const AXWindowsResult ax = platform_.accessibility.windowsOfApplication(candidate.ownerPid);
+        if (ax.error != AXErrorCode::success || !ax.windows) {
+            logFocus(QStringLiteral("Match found ('") + candidate.title + QStringLiteral("' pid ") +
+                     ownerPid + QStringLiteral(") but AX on that pid failed (") +
+                     QString::number(ax.error) + QLatin1Char(')'));
+            continue;
+        }
+        for (const auto& window : *ax.windows) {
+            if (platform_.accessibility.title(window) != candidate.title)
+                continue;
+            raise(window, bundleId);
+            logFocus(QStringLiteral("CG+AX: focused '") + candidate.title +
+                     QStringLiteral("' (pid ") + ownerPid + QStringLiteral(", ") +
+                     (exactPass ? QStringLiteral("exact") : QStringLiteral("substring")) +
+                     QLatin1Char(')'));
+            return QStringLiteral("Focused: ") + candidate.title;
+        }
+    }
+    return std::nullopt;
+}
+
+void WindowFocuser::logCandidates(const std::vector<CandidateWindow>& candidates) {
+    logFocus(QStringLiteral("CG+AX (current Space): no candidate matched. Visible window titles:"));
+    for (const auto& candidate : candidates)
+        logFocus(QStringLiteral("  | [pid ") + QString::number(candidate.ownerPid) +
+                 QStringLiteral("] ") + candidate.title);
+}
+
+std::optional<WindowFocuser::ScriptMatch>
+WindowFocuser::runFocusScript(const QString& processName, const QString& titleSubstring) {
+    auto& scripts = platform_.appleScript;
+    const auto focusScript =
+        scripts.compile(SystemEventsScript::focusWindowScript(processName, titleSubstring));
+    if (!focusScript)
+        return std::nullopt;
     const AppleScriptResult reply = scripts.execute(*focusScript);
     if (reply.error) {
         logFocus(QStringLiteral("AppleScript path failed: ") +
                  appleScriptErrorMessage(*reply.error).value_or(QStringLiteral("unknown")) +
                  QStringLiteral(" — falling back to AX direct."));
-        return notFound;
+        return std::nullopt;
     }
     const QString text = reply.text.value_or(QString());
     const qsizetype bar = text.indexOf(QLatin1Char('|'));
-    const QString kind = bar < 0 ? text : text.left(bar);
-    const QString matched = bar < 0 ? QString() : text.mid(bar + 1);
+    return ScriptMatch{bar < 0 ? text : text.left(bar), bar < 0 ? QString() : text.mid(bar + 1)};
+}
 
-    if (kind != QLatin1String("no_match")) {
-        platform_.workspace.activate(target);
-        logFocus(QStringLiteral("AppleScript: focused '") + matched +
-                 QStringLiteral("' (match type: ") + kind + QLatin1Char(')'));
-        return QStringLiteral("Focused (") + kind + QStringLiteral("): ") + matched;
-    }
-
-    logFocus(QStringLiteral("AppleScript: no window matched '") + t +
+void WindowFocuser::dumpWindowNames(const QString& processName, const QString& titleSubstring) {
+    logFocus(QStringLiteral("AppleScript: no window matched '") + titleSubstring +
              QStringLiteral("' — dumping ALL ") + processName +
              QStringLiteral(" windows AppleScript can see…"));
-    if (const auto dumpScript =
-            scripts.compile(SystemEventsScript::windowNamesScript(processName))) {
-        const AppleScriptResult dump = scripts.execute(*dumpScript);
-        const QString listing = dump.text.value_or(QString());
-        if (!listing.isEmpty()) {
-            // The listing's titles come escaped, so each of its line feeds ends one of its lines.
-            logFocus(QStringLiteral("All visible ") + processName + QStringLiteral(" windows:"));
-            for (const QString& line : listing.split(QLatin1Char('\n')))
-                Log::err(line);
-        } else if (!dump.error)
-            logFocus(QStringLiteral("(no ") + processName +
-                     QStringLiteral(" windows visible to AppleScript at all)"));
-        else
-            logFocus(QStringLiteral("(dump failed: ") +
-                     appleScriptErrorMessage(*dump.error).value_or(QStringLiteral("unknown")) +
-                     QLatin1Char(')'));
-    }
-    return QStringLiteral("No ") + processName + QStringLiteral(" window matching '") + t +
-           QStringLiteral("' — see log for actual titles");
+    auto& scripts = platform_.appleScript;
+    const auto dumpScript = scripts.compile(SystemEventsScript::windowNamesScript(processName));
+    if (!dumpScript)
+        return;
+    const AppleScriptResult dump = scripts.execute(*dumpScript);
+    const QString listing = dump.text.value_or(QString());
+    if (!listing.isEmpty()) {
+        // The listing's titles come escaped, so each of its line feeds ends one of its lines.
+        logFocus(QStringLiteral("All visible ") + processName + QStringLiteral(" windows:"));
+        for (const QString& line : listing.split(QLatin1Char('\n')))
+            Log::err(line);
+    } else if (!dump.error)
+        logFocus(QStringLiteral("(no ") + processName +
+                 QStringLiteral(" windows visible to AppleScript at all)"));
+    else
+        logFocus(QStringLiteral("(dump failed: ") +
+                 appleScriptErrorMessage(*dump.error).value_or(QStringLiteral("unknown")) +
+                 QLatin1Char(')'));
 }
 
 } // namespace dabswell

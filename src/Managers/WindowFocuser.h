@@ -5,6 +5,7 @@
 #include <QString>
 #include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace dabswell {
 
@@ -24,6 +25,32 @@ public:
     static QString normalize(const QString& title);
 
 private:
+    struct CandidateWindow {
+        QString title;
+        std::int32_t ownerPid = 0;
+    };
+    // What the focus script answered: its match type ("no_match" when none) and the title.
+    struct ScriptMatch {
+        QString kind;
+        QString title;
+    };
+
+    // The titled windows of the application across all desktops, from the window list.
+    std::vector<CandidateWindow> candidateWindows(const QString& bundleId, std::int32_t pid,
+                                                  const std::optional<QString>& appName);
+    // The exact pass over the candidates, then the substring pass; absent when neither raised
+    // a window.
+    std::optional<QString> focusThroughAccessibility(const std::vector<CandidateWindow>& candidates,
+                                                     const QString& titleSubstring,
+                                                     const QString& bundleId);
+    std::optional<QString> focusFirstMatch(const std::vector<CandidateWindow>& candidates,
+                                           const QString& wanted, bool exactPass,
+                                           const QString& bundleId);
+    static void logCandidates(const std::vector<CandidateWindow>& candidates);
+    // Absent when the script could not be compiled or failed.
+    std::optional<ScriptMatch> runFocusScript(const QString& processName,
+                                              const QString& titleSubstring);
+    void dumpWindowNames(const QString& processName, const QString& titleSubstring);
     void raise(const AXWindowElement& window, const QString& bundleId);
     bool windowNumberLookupAvailable();
 

@@ -48,4 +48,8 @@ void AppSettings::setPalmRejectionMaxAxis(double millimetres) {
     defaults_.set(key(kPalmRejectionMaxAxisKey), millimetres);
 }
 
+bool AppSettings::rejectsAsPalm(double maxMajorAxis) const {
+    return palmRejection() && maxMajorAxis > palmRejectionMaxAxis();
+}
+
 } // namespace dabswell

@@ -19,6 +19,13 @@ public:
     explicit AppSettings(QObject* parent = nullptr);
     explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);
 
+    // The store the settings live in; screens follow its announcements.
+    UserDefaults& defaults() const { return defaults_; }
+    // Whether the key the store announced is this setting's.
+    static bool isKey(const QString& announced, const char* key) {
+        return announced == QLatin1String(key);
+    }
+
     bool tapEnabled() const;
     void setTapEnabled(bool enabled);
     bool hasCompletedOnboarding() const;
@@ -27,6 +34,9 @@ public:
     void setPalmRejection(bool enabled);
     double palmRejectionMaxAxis() const;
     void setPalmRejectionMaxAxis(double millimetres);
+
+    // The palm rule: a tap wider than the threshold is dropped while palm rejection is on.
+    bool rejectsAsPalm(double maxMajorAxis) const;
 
 private:
     UserDefaults& defaults_;

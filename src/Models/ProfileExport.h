@@ -1,7 +1,7 @@
 #pragma once
 
-#include "Models/Date.h"
 #include "Models/TapProfile.h"
+#include "Platform/Date.h"
 
 #include <QByteArray>
 #include <QString>

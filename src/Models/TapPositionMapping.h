@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Models/Date.h"
 #include "Models/TapAction.h"
 #include "Models/TapSample.h"
+#include "Platform/Date.h"
 
 #include <QString>
 #include <QUuid>

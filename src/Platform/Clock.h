@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Models/Date.h"
+#include "Platform/Date.h"
 
 #include <cstdint>
 #include <functional>

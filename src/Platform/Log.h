@@ -18,6 +18,9 @@ void write(Stream stream, const QString& line);
 // (C0, DEL, C1) as \xNN.
 QString escaped(const QString& line);
 
+// A bool as the log lines write it: "true" or "false".
+QString boolText(bool value);
+
 // Both streams unbuffered, as the program sets them at start-up.
 void makeUnbuffered();
 

@@ -87,7 +87,7 @@ GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& 
     scroll->setWidget(content);
 
     // The settings announce nothing; their store does, whoever wrote the value.
-    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this] { refresh(); });
+    connect(&settings_.defaults(), &UserDefaults::changed, this, [this] { refresh(); });
     connect(&coordinator_, &AppCoordinator::lastTapChanged, this, [this] { refreshReadout(); });
     connect(&coordinator_.trackpad(), &MultitouchManager::touchpadStatusChanged, this,
             [this] { refreshReadout(); });
@@ -284,7 +284,7 @@ void GeneralSettingsView::refreshReadout() {
     tapRow_->setVisible(tap.has_value());
     if (!tap)
         return;
-    const bool rejected = isRejected(tap->maxMajorAxis, settings_.palmRejectionMaxAxis());
+    const bool rejected = settings_.rejectsAsPalm(tap->maxMajorAxis);
     const QColor color = rejected ? Style::orange() : Style::green();
     const QString symbol =
         rejected ? QStringLiteral("xmark.circle.fill") : QStringLiteral("checkmark.circle.fill");

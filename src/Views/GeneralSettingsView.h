@@ -24,11 +24,6 @@ public:
     GeneralSettingsView(AppSettings& settings, AppCoordinator& coordinator,
                         QWidget* parent = nullptr);
 
-    // The verdict of the palm gate for a tap of this size at this threshold.
-    static bool isRejected(double maxMajorAxis, double threshold) {
-        return maxMajorAxis > threshold;
-    }
-
 private:
     void refresh();
     void refreshReadout();

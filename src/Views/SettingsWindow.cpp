@@ -20,8 +20,8 @@ SettingsWindow::SettingsWindow(AppSettings& settings, PermissionsManager& permis
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    connect(&UserDefaults::standard(), &UserDefaults::changed, this, [this](const QString& key) {
-        if (key == QStringLiteral("tapEnabled"))
+    connect(&settings_.defaults(), &UserDefaults::changed, this, [this](const QString& key) {
+        if (AppSettings::isKey(key, AppSettings::kTapEnabledKey))
             watchTapEnabled();
     });
 }

@@ -26,7 +26,7 @@ struct App {
     Bundle bundle = Bundle::load(QStringLiteral("/nonexistent"));
     std::unique_ptr<DabswellApp> app;
 
-    App() {
+    explicit App(UserDefaults* defaults = nullptr) {
         DabswellApp::Services s;
         s.bundle = &bundle;
         s.makePermissionsManager = [this] {
@@ -38,6 +38,7 @@ struct App {
         s.coordinator.eventTaps = &taps;
         s.coordinator.clock = &clock;
         s.coordinator.multitouchLibrary = &library;
+        s.coordinator.defaults = defaults;
         s.showsTrayIcon = false;
         app = std::make_unique<DabswellApp>(std::move(s));
     }
@@ -99,6 +100,25 @@ private slots:
         LogCapture log;
         a.app->showMainWindow();
         QCOMPARE(coordinatorLines(log).count("tap detection DISABLED"), 1);
+    }
+
+    // Settings, window and menu all work on the coordinator's store, not the standard one.
+    void everyPartFollowsTheCoordinatorsDefaults() {
+        UserDefaults own{QString()};
+        App a(&own);
+        QCOMPARE(&a.app->settings().defaults(), &own);
+        a.app->showMainWindow();
+        QAction* toggle = nullptr;
+        for (QAction* act : a.app->menu().actions())
+            if (act->text() == QStringLiteral("Tap Gestures"))
+                toggle = act;
+        QVERIFY(toggle && toggle->isChecked());
+        LogCapture log;
+        UserDefaults::standard().set("tapEnabled", false);
+        QVERIFY(toggle->isChecked());
+        own.set("tapEnabled", false);
+        QVERIFY(!toggle->isChecked());
+        QCOMPARE(coordinatorLines(log), QStringList({"tap detection DISABLED"}));
     }
 
     void menuShortcutsWorkInTheWindow() {

@@ -6,6 +6,7 @@
 #include "Models/AppSettings.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 #include "support/FakeEventTap.h"
 #include "support/LogCapture.h"
@@ -16,6 +17,7 @@
 #include <QTest>
 
 using namespace dabswell;
+using dabswell::test::binding;
 using dabswell::test::FakeEventTapSource;
 using dabswell::test::LogCapture;
 using dabswell::test::VirtualClock;
@@ -25,17 +27,6 @@ using Fixture = dabswell::test::CoordinatorFixture;
 namespace {
 
 const QString P = QStringLiteral("AppCoordinator: ");
-
-TapPositionMapping binding(const QString& name, TapAction action, std::vector<TapSample> samples,
-                           std::optional<double> radius = std::nullopt) {
-    TapPositionMapping m;
-    m.id = QUuid::createUuid();
-    m.name = name;
-    m.action = action;
-    m.samples = std::move(samples);
-    m.explicitMatchRadius = radius;
-    return m;
-}
 
 TapInfo tapAt(double x, double y, double size = 0.5, double major = 10.0) {
     return TapInfo{x, y, 0.12, size, major};

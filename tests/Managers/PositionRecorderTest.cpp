@@ -46,6 +46,7 @@ private slots:
     void cancelDuringCountdownStopsItForGood();
     void restartIgnoresTheEarlierCountdownsQueuedTick();
     void cancelKeepsLastSampleResetClearsItSilently();
+    void eachStepAnnouncesItsFlagsInOrder();
 };
 
 void PositionRecorderTest::initialState() {
@@ -219,6 +220,45 @@ void PositionRecorderTest::cancelKeepsLastSampleResetClearsItSilently() {
     QVERIFY(!r.lastSample());
     QCOMPARE(lastSpy.count(), 1);
     QVERIFY(log.out().isEmpty());
+}
+
+// The binding editor follows these signals one by one, so each step announces exactly the flags
+// it changes, in this order, and no signal ever sees two phases at once.
+void PositionRecorderTest::eachStepAnnouncesItsFlagsInOrder() {
+    test::VirtualClock clock;
+    PositionRecorder r(clock);
+    QStringList heard;
+    const auto listen = [&](auto signal, const char* name) {
+        QObject::connect(&r, signal, &r, [&r, &heard, name] {
+            const int phases = int(r.isCountingDown()) + int(r.isRecording()) + int(r.isComplete());
+            heard << QString::fromLatin1(name) + (phases > 1 ? "!" : "");
+        });
+    };
+    listen(&PositionRecorder::isCountingDownChanged, "countingDown");
+    listen(&PositionRecorder::isRecordingChanged, "recording");
+    listen(&PositionRecorder::isCompleteChanged, "complete");
+    listen(&PositionRecorder::countdownSecondsChanged, "seconds");
+    listen(&PositionRecorder::capturedSamplesChanged, "samples");
+    test::LogCapture log;
+
+    r.start(1);
+    QCOMPARE(heard, QStringList({"countingDown", "seconds"}));
+    heard.clear();
+    clock.advance(1.0);
+    QCOMPARE(heard, QStringList({"seconds", "countingDown", "recording"}));
+    heard.clear();
+    r.captureTap(0.5, 0.5);
+    QCOMPARE(heard, QStringList({"samples", "complete", "recording"}));
+    heard.clear();
+    r.start(0);
+    QCOMPARE(heard, QStringList({"complete", "countingDown", "countingDown", "recording"}));
+    heard.clear();
+    r.cancel();
+    QCOMPARE(heard, QStringList({"recording", "samples"}));
+    heard.clear();
+    r.start(2);
+    r.reset();
+    QCOMPARE(heard, QStringList({"countingDown", "seconds", "countingDown", "seconds"}));
 }
 
 QTEST_GUILESS_MAIN(PositionRecorderTest)

@@ -12,6 +12,8 @@ private slots:
     void instancesShareTheKeys();
     void directWritesAreSeen();
     void standardDefaultsByDefault();
+    void palmRule_data();
+    void palmRule();
 };
 
 void AppSettingsTest::freshDefaultsWriteNothing() {
@@ -66,6 +68,29 @@ void AppSettingsTest::standardDefaultsByDefault() {
     QVERIFY(UserDefaults::standard().boolForKey(QStringLiteral("hasCompletedOnboarding")));
     UserDefaults reread(UserDefaults::standardPath());
     QVERIFY(reread.boolForKey(QStringLiteral("hasCompletedOnboarding")));
+}
+
+void AppSettingsTest::palmRule_data() {
+    QTest::addColumn<bool>("palmRejection");
+    QTest::addColumn<double>("threshold");
+    QTest::addColumn<double>("major");
+    QTest::addColumn<bool>("rejected");
+    QTest::newRow("above") << true << 14.0 << 14.01 << true;
+    QTest::newRow("at the threshold") << true << 14.0 << 14.0 << false;
+    QTest::newRow("below") << true << 9.5 << 6.0 << false;
+    QTest::newRow("off") << false << 14.0 << 30.0 << false;
+}
+
+void AppSettingsTest::palmRule() {
+    QFETCH(bool, palmRejection);
+    QFETCH(double, threshold);
+    QFETCH(double, major);
+    QFETCH(bool, rejected);
+    UserDefaults d{QString()};
+    AppSettings s(d);
+    s.setPalmRejection(palmRejection);
+    s.setPalmRejectionMaxAxis(threshold);
+    QCOMPARE(s.rejectsAsPalm(major), rejected);
 }
 
 QTEST_GUILESS_MAIN(AppSettingsTest)

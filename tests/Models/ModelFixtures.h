@@ -3,6 +3,7 @@
 #include "Models/TapPositionMapping.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
 #include "support/VirtualClock.h"
 
 #include <QUuid>
@@ -10,18 +11,6 @@
 #include <vector>
 
 namespace dabswell::test {
-
-inline TapPositionMapping binding(const QString& name, std::vector<TapSample> samples,
-                                  std::optional<double> explicitRadius = std::nullopt,
-                                  double tolerance = 1.0) {
-    TapPositionMapping m;
-    m.id = QUuid::createUuid();
-    m.name = name;
-    m.samples = std::move(samples);
-    m.explicitMatchRadius = explicitRadius;
-    m.matchTolerance = tolerance;
-    return m;
-}
 
 // A store over in-memory defaults on virtual time.
 struct StoreFixture {

@@ -1,6 +1,7 @@
 #include "Models/TapModelCoding.h"
 #include "Models/ProfileExport.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
 
 #include <QTest>
 #include <cmath>
@@ -235,11 +236,8 @@ void TapModelCodingTest::writingLeavesOutAbsentMembersInFieldOrder() {
 
 void TapModelCodingTest::storedFormKeepsDateFractionExactly() {
     TapProfile p{QUuid::createUuid(), QStringLiteral("P"), {}};
-    TapPositionMapping m;
-    m.id = QUuid::createUuid();
-    m.name = QStringLiteral("m");
+    TapPositionMapping m = test::binding(QStringLiteral("m"), {{0.1 + 0.2, 1.0 / 3.0}});
     m.lastRecordedAt = Date{788918400.123456789};
-    m.samples = {{0.1 + 0.2, 1.0 / 3.0}};
     p.bindings = {m};
     const auto bytes = TapModelCoding::encodeStoredProfiles({p});
     QVERIFY(bytes);
@@ -253,9 +251,7 @@ void TapModelCodingTest::storedFormKeepsDateFractionExactly() {
 }
 
 void TapModelCodingTest::fileFormCutsDatesToWholeSeconds() {
-    TapPositionMapping m;
-    m.id = QUuid::createUuid();
-    m.name = QStringLiteral("m");
+    TapPositionMapping m = test::binding(QStringLiteral("m"));
     m.requireClick = true;
     m.lastRecordedAt = Date{788918400.9};
     const QByteArray json = written(m, DateForm::iso8601);
@@ -307,8 +303,7 @@ void TapModelCodingTest::oneBadProfileFailsTheStoredList() {
 
 void TapModelCodingTest::valuesTheFormCannotHoldFailTheWrite() {
     // JSON has no infinity; writing it as null would silently change the binding.
-    TapPositionMapping m;
-    m.id = QUuid::createUuid();
+    TapPositionMapping m = test::binding(QString());
     m.matchTolerance = std::numeric_limits<double>::infinity();
     QVERIFY(!TapModelCoding::encode(m, DateForm::referenceSeconds));
     m.matchTolerance = 1.0;

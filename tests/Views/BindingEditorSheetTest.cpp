@@ -5,6 +5,7 @@
 #include "Views/AppPickerView.h"
 #include "Views/FocusWindowPicker.h"
 #include "Views/TrackpadMapView.h"
+#include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 #include "support/LogCapture.h"
 
@@ -18,6 +19,7 @@
 #include <QTest>
 
 using namespace dabswell;
+using dabswell::test::binding;
 using dabswell::test::CoordinatorFixture;
 using dabswell::test::LogCapture;
 using Mode = BindingEditorSheet::Mode;
@@ -25,18 +27,6 @@ using Mode = BindingEditorSheet::Mode;
 Q_DECLARE_METATYPE(TapAction)
 
 namespace {
-
-TapPositionMapping binding(const QString& name, TapAction action, std::vector<TapSample> samples,
-                           std::optional<double> radius = std::nullopt, double tolerance = 1.0) {
-    TapPositionMapping m;
-    m.id = QUuid::createUuid();
-    m.name = name;
-    m.action = action;
-    m.samples = std::move(samples);
-    m.explicitMatchRadius = radius;
-    m.matchTolerance = tolerance;
-    return m;
-}
 
 MultitouchManager::TapInfo tapAt(double x, double y) {
     return {x, y, 0.1, 0.5, 8.0};

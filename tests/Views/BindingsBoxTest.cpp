@@ -4,6 +4,7 @@
 #include "Views/BindingRow.h"
 #include "Views/Style.h"
 #include "Views/TrackpadBindingsMap.h"
+#include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 
 #include <QLabel>
@@ -11,17 +12,10 @@
 #include <QTest>
 
 using namespace dabswell;
+using dabswell::test::binding;
 using dabswell::test::CoordinatorFixture;
 
 namespace {
-TapPositionMapping binding(const QString& name, std::vector<TapSample> samples = {}) {
-    TapPositionMapping b;
-    b.id = QUuid::createUuid();
-    b.name = name;
-    b.samples = std::move(samples);
-    return b;
-}
-
 struct Box {
     CoordinatorFixture f;
     TapPositionMappings& store = f.coordinator->positionMappings();

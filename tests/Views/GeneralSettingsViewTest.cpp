@@ -183,6 +183,16 @@ private slots:
         QCOMPARE(s.text("thresholdValue"), QStringLiteral("20"));
     }
 
+    void followsTheDefaultsOfItsSettings() {
+        CoordinatorFixture f; // its own store in memory
+        GeneralSettingsView view{f.settings, *f.coordinator};
+        auto* tapToggle = view.findChild<QCheckBox*>(QStringLiteral("tapEnabledToggle"));
+        UserDefaults::standard().set(QStringLiteral("tapEnabled"), false);
+        QVERIFY(tapToggle->isChecked());
+        f.defaults.set(QStringLiteral("tapEnabled"), false);
+        QVERIFY(!tapToggle->isChecked());
+    }
+
     // Each wrapping text is exactly its text's height for its width, at the window's minimum
     // and wide; what does not fit the window scrolls instead of being cut.
     void wrappedTextsTakeTheirHeight_data() {

@@ -3,24 +3,16 @@
 #include "Views/Style.h"
 #include "Views/TrackpadBindingsMap.h"
 #include "Views/TrackpadMapView.h"
+#include "support/Bindings.h"
 
 #include <QImage>
 #include <QPainter>
 #include <QTest>
 
 using namespace dabswell;
+using dabswell::test::binding;
 
 namespace {
-TapPositionMapping binding(const QString& name, std::vector<TapSample> samples,
-                           std::optional<double> radius = 0.1) {
-    TapPositionMapping b;
-    b.id = QUuid::createUuid();
-    b.name = name;
-    b.samples = std::move(samples);
-    b.explicitMatchRadius = radius;
-    return b;
-}
-
 // Paints a picture's own layers onto a transparent image with the pad at an offset, so marks
 // beyond the pad's edges land on the image too.
 template <typename Picture>
@@ -81,8 +73,8 @@ private slots:
 
     void bindingMarksAtTheMeanOfTheSamples() {
         const std::vector<TapPositionMapping> list = {
-            binding(QStringLiteral("mean"), {{0.1, 0.2}, {0.2, 0.2}, {0.3, 0.5}}),
-            binding(QStringLiteral("unrecorded"), {}),
+            binding(QStringLiteral("mean"), {{0.1, 0.2}, {0.2, 0.2}, {0.3, 0.5}}, 0.1),
+            binding(QStringLiteral("unrecorded"), {}, 0.1),
             binding(QStringLiteral("third"), {{0, 0}}, 0.25),
         };
         const auto marks = TrackpadBindingsMap::marks(list, QSizeF(320, 200));
@@ -138,23 +130,24 @@ private slots:
         QFETCH(QString, text);
         std::vector<TapPositionMapping> list;
         for (int i = 0; i < recorded; ++i)
-            list.push_back(binding(QStringLiteral("r"), {{0.5, 0.5}}));
+            list.push_back(binding(QStringLiteral("r"), {{0.5, 0.5}}, 0.1));
         for (int i = 0; i < unrecorded; ++i)
-            list.push_back(binding(QStringLiteral("u"), {}));
+            list.push_back(binding(QStringLiteral("u"), {}, 0.1));
         QCOMPARE(TrackpadBindingsMap::summary(list), text);
     }
 
     // Marks at the bottom edge reach past the pad: the label below it is painted, not cut.
     void bindingsMapPaintsBeyondThePad() {
         TrackpadBindingsMap map;
-        map.setBindings({binding(QStringLiteral("Edge"), {{0.5, 0.0}})});
+        map.setBindings({binding(QStringLiteral("Edge"), {{0.5, 0.0}}, 0.1)});
         const QImage image = paint(map, QSizeF(320, 200), QPointF(40, 20), QSize(400, 280));
         // Label box around y = 20 + 200 + 16.
         QVERIFY(inked(image, QRect(190, 230, 20, 12)));
         QVERIFY(!inked(image, QRect(0, 0, 30, 30)));
 
         TrackpadBindingsMap none;
-        none.setBindings({binding(QStringLiteral("u"), {}), binding(QStringLiteral("v"), {})});
+        none.setBindings(
+            {binding(QStringLiteral("u"), {}, 0.1), binding(QStringLiteral("v"), {}, 0.1)});
         QVERIFY(!inked(paint(none, QSizeF(320, 200), QPointF(40, 20), QSize(400, 280)),
                        QRect(0, 0, 400, 280)));
     }
@@ -196,3 +189,4 @@ private slots:
 
 QTEST_MAIN(TrackpadGeometryTest)
 #include "TrackpadGeometryTest.moc"
+#include "support/Bindings.h"

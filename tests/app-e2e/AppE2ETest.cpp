@@ -1,6 +1,8 @@
 #include "Models/AppSettings.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "support/Bindings.h"
+#include "support/EvemuTap.h"
 #include "support/XSession.h"
 
 #include <QDir>
@@ -9,87 +11,11 @@
 #include <QTest>
 
 using namespace dabswell;
+using dabswell::test::ElanPad;
+using dabswell::test::evemuPalm;
+using dabswell::test::evemuStart;
+using dabswell::test::evemuTap;
 using dabswell::test::XSession;
-
-namespace {
-
-// The ELAN pad of the touchpad suite: x 0..3200, y 0..2000 with y growing downwards.
-constexpr int kMaxX = 3200;
-constexpr int kMaxY = 2000;
-
-// One evemu line at `t` seconds.
-void eventLine(QString& out, double t, const char* type, const char* code, int value) {
-    const long long whole = static_cast<long long>(t);
-    const long long micros = static_cast<long long>((t - whole) * 1e6 + 0.5);
-    // Microseconds unpadded: umockdev reads zero-padded ones as octal.
-    out += QStringLiteral("E: %1.%2 %3 %4 %5\n")
-               .arg(whole)
-               .arg(micros)
-               .arg(QLatin1String(type), QLatin1String(code))
-               .arg(value);
-}
-
-// One short still tap at pad units (x, y) starting at `at` seconds, as evemu lines.
-QString tapEvents(double at, int x, int y, int tracking) {
-    QString out;
-    const auto line = [&out](double t, const char* type, const char* code, int value) {
-        eventLine(out, t, type, code, value);
-    };
-    line(at, "0003", "002f", 0);
-    line(at, "0003", "0039", tracking);
-    line(at, "0003", "0035", x);
-    line(at, "0003", "0036", y);
-    line(at, "0003", "0030", 256);
-    line(at, "0003", "0031", 192);
-    line(at, "0003", "003a", 40);
-    line(at, "0001", "014a", 1);
-    line(at, "0001", "0145", 1);
-    line(at, "0000", "0000", 0);
-    for (int i = 1; i <= 3; ++i) {
-        line(at + 0.02 * i, "0003", "003a", 44);
-        line(at + 0.02 * i, "0000", "0000", 0);
-    }
-    const double up = at + 0.09;
-    line(up, "0003", "002f", 0);
-    line(up, "0003", "0039", -1);
-    line(up, "0001", "014a", 0);
-    line(up, "0001", "0145", 0);
-    line(up, "0000", "0000", 0);
-    return out;
-}
-
-// A palm resting 0.3 s at pad units (x, y), hardly moving: 960 units (31 mm) long.
-QString palmEvents(double at, int x, int y, int tracking) {
-    QString out;
-    const auto line = [&out](double t, const char* type, const char* code, int value) {
-        eventLine(out, t, type, code, value);
-    };
-    for (int i = 0; i <= 6; ++i) {
-        const double t = at + 0.05 * i;
-        line(t, "0003", "002f", 0);
-        if (i == 0)
-            line(t, "0003", "0039", tracking);
-        line(t, "0003", "0035", x + i % 2);
-        line(t, "0003", "0036", y);
-        line(t, "0003", "0030", i == 0 ? 900 : 960);
-        line(t, "0003", "0031", 700);
-        line(t, "0003", "003a", 220);
-        if (i == 0) {
-            line(t, "0001", "014a", 1);
-            line(t, "0001", "0145", 1);
-        }
-        line(t, "0000", "0000", 0);
-    }
-    const double up = at + 0.35;
-    line(up, "0003", "002f", 0);
-    line(up, "0003", "0039", -1);
-    line(up, "0001", "014a", 0);
-    line(up, "0001", "0145", 0);
-    line(up, "0000", "0000", 0);
-    return out;
-}
-
-} // namespace
 
 class AppE2ETest : public QObject {
     Q_OBJECT
@@ -110,12 +36,8 @@ private slots:
         {
             UserDefaults defaults(config + "/Dabswell/defaults.json");
             TapPositionMappings store(10, defaults);
-            TapPositionMapping right;
-            right.id = QUuid::createUuid();
-            right.name = "Right";
-            right.action = TapAction::switchDesktopRight;
-            right.samples = {{0.75, 0.75}};
-            right.explicitMatchRadius = 0.05;
+            const TapPositionMapping right = dabswell::test::binding(
+                "Right", TapAction::switchDesktopRight, {{0.75, 0.75}}, 0.05);
             auto profiles = store.profiles();
             profiles.front().bindings = {right};
             store.setProfiles(profiles);
@@ -128,10 +50,12 @@ private slots:
         {
             QFile f(events);
             QVERIFY(f.open(QIODevice::WriteOnly));
-            f.write("E: 0.0 0000 0000 0\n");
-            f.write(tapEvents(6.0, kMaxX * 3 / 4, kMaxY / 4, 100).toUtf8());
-            f.write(tapEvents(9.0, kMaxX / 4, kMaxY * 3 / 4, 101).toUtf8());
-            f.write(palmEvents(12.0, kMaxX * 3 / 4, kMaxY / 4, 102).toUtf8());
+            const int right = ElanPad::kMaxX * 3 / 4;
+            const int top = ElanPad::kMaxY / 4;
+            f.write(evemuStart().toUtf8());
+            f.write(evemuTap(6.0, right, top, 100).toUtf8());
+            f.write(evemuTap(9.0, ElanPad::kMaxX / 4, ElanPad::kMaxY * 3 / 4, 101).toUtf8());
+            f.write(evemuPalm(12.0, right, top, 102).toUtf8());
         }
 
         const QString data = qEnvironmentVariable("DABSWELL_TOUCHPAD_DATA");

@@ -315,7 +315,7 @@ bool AppHarness::tap(double x, double y) {
     QFile f(file);
     if (!f.open(QIODevice::WriteOnly))
         return false;
-    f.write("E: 0.0 0000 0000 0\n");
+    f.write(evemuStart().toUtf8());
     f.write(evemuTap(0.05, ElanPad::unitsX(x), ElanPad::unitsY(y), nextTracking_++).toUtf8());
     f.close();
     GError* error = nullptr;

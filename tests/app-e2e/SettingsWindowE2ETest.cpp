@@ -8,6 +8,7 @@
 #include "Platform/UserDefaults.h"
 #include "Views/MainWindowView.h"
 #include "Views/SettingsWindow.h"
+#include "support/Bindings.h"
 
 #include <QTest>
 
@@ -20,12 +21,8 @@ private slots:
     void initTestCase() {
         // One binding, at the spot the test taps, that switches right.
         TapPositionMappings store(10, UserDefaults::standard());
-        TapPositionMapping right;
-        right.id = QUuid::createUuid();
-        right.name = QStringLiteral("Right");
-        right.action = TapAction::switchDesktopRight;
-        right.samples = {{0.75, 0.75}};
-        right.explicitMatchRadius = 0.05;
+        const TapPositionMapping right = dabswell::test::binding(
+            QStringLiteral("Right"), TapAction::switchDesktopRight, {{0.75, 0.75}}, 0.05);
         auto profiles = store.profiles();
         profiles.front().bindings = {right};
         store.setProfiles(profiles);
@@ -98,3 +95,4 @@ private slots:
 
 DABSWELL_APP_E2E_MAIN(SettingsWindowE2ETest)
 #include "SettingsWindowE2ETest.moc"
+#include "support/Bindings.h"

@@ -40,16 +40,7 @@ class X11BackendTest : public QObject {
         return p;
     }
     std::optional<x11::XWindowInfo> waitForTitle(const QString& title) {
-        std::optional<x11::XWindowInfo> found;
-        x().waitUntil(
-            [&] {
-                for (const auto& w : x().windows())
-                    if (w.title == title)
-                        found = w;
-                return found.has_value();
-            },
-            10s);
-        return found;
+        return test::XSession::waitForTitle(x(), title);
     }
     bool showDesktop(std::uint32_t d) {
         return x().requestDesktop(d) &&

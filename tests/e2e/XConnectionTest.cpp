@@ -14,16 +14,7 @@ class XConnectionTest : public QObject {
     std::unique_ptr<x11::XConnection> x_;
 
     std::optional<x11::XWindowInfo> waitForTitle(const QString& title) {
-        std::optional<x11::XWindowInfo> found;
-        x_->waitUntil(
-            [&] {
-                for (const auto& w : x_->windows())
-                    if (w.title == title)
-                        found = w;
-                return found.has_value();
-            },
-            10s);
-        return found;
+        return test::XSession::waitForTitle(*x_, title);
     }
 
 private slots:

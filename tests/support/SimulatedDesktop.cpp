@@ -1,5 +1,7 @@
 #include "support/SimulatedDesktop.h"
 
+#include "Platform/Log.h"
+
 #include <QFileInfo>
 
 // GCC 12 reports std::optional<QString> members of moved results as maybe-uninitialized.
@@ -8,12 +10,6 @@
 #endif
 
 namespace dabswell::test {
-namespace {
-QString boolText(bool b) {
-    return b ? QStringLiteral("true") : QStringLiteral("false");
-}
-} // namespace
-
 SimulatedDesktop::SimulatedDesktop()
     : services_{*this, *this, *this, *this, *this, *this, *this, *this} {}
 
@@ -207,7 +203,7 @@ std::optional<QString> SimulatedDesktop::title(const AXWindowElement& element) {
 }
 
 int SimulatedDesktop::setMinimized(const AXWindowElement& element, bool minimized) {
-    record(QStringLiteral("setMinimized %1 %2").arg(element.handle).arg(boolText(minimized)));
+    record(QStringLiteral("setMinimized %1 %2").arg(element.handle).arg(Log::boolText(minimized)));
     auto* w = window(std::uint32_t(element.handle));
     if (!w)
         return AXErrorCode::failure;
@@ -216,7 +212,7 @@ int SimulatedDesktop::setMinimized(const AXWindowElement& element, bool minimize
 }
 
 int SimulatedDesktop::setMain(const AXWindowElement& element, bool main) {
-    record(QStringLiteral("setMain %1 %2").arg(element.handle).arg(boolText(main)));
+    record(QStringLiteral("setMain %1 %2").arg(element.handle).arg(Log::boolText(main)));
     auto* w = window(std::uint32_t(element.handle));
     if (!w)
         return AXErrorCode::failure;
@@ -235,7 +231,7 @@ int SimulatedDesktop::raise(const AXWindowElement& element) {
 }
 
 int SimulatedDesktop::setFocused(const AXWindowElement& element, bool focused) {
-    record(QStringLiteral("setFocused %1 %2").arg(element.handle).arg(boolText(focused)));
+    record(QStringLiteral("setFocused %1 %2").arg(element.handle).arg(Log::boolText(focused)));
     return window(std::uint32_t(element.handle)) ? AXErrorCode::success : AXErrorCode::failure;
 }
 

@@ -6,7 +6,10 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <chrono>
 #include <memory>
+#include <optional>
+#include <type_traits>
 #include <vector>
 
 namespace dabswell::test {
@@ -47,6 +50,23 @@ public:
     // ok says whether it ran and exited 0.
     QString run(const QString& program, const QStringList& arguments, bool* ok = nullptr,
                 int timeoutMs = 5000) const;
+
+    // The client window with exactly this title as the connection lists it, once it is there
+    // (10 s at most). A template on the connection, so the session itself needs no X headers.
+    template <typename Connection>
+    static auto waitForTitle(const Connection& x, const QString& title) {
+        using Window = std::decay_t<decltype(x.windows().front())>;
+        std::optional<Window> found;
+        x.waitUntil(
+            [&] {
+                for (const auto& w : x.windows())
+                    if (w.title == title)
+                        found = w;
+                return found.has_value();
+            },
+            std::chrono::seconds(10));
+        return found;
+    }
 
 private:
     bool windowManagerAnswers(int desktops) const;

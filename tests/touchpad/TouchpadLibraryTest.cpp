@@ -9,6 +9,7 @@
 #include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "ReceivedFrames.h"
+#include "support/Bindings.h"
 #include "support/FakeEventTap.h"
 #include "support/LogCapture.h"
 #include "support/PermissionsFixture.h"
@@ -277,12 +278,8 @@ void TouchpadLibraryTest::contactThroughCoordinator() {
     services.defaults = &defaults;
     services.multitouchLibrary = &library;
     AppCoordinator coordinator(settings, permissions.manager(), 10, services);
-    TapPositionMapping everywhere;
-    everywhere.id = QUuid::createUuid();
-    everywhere.name = QStringLiteral("Pad");
-    everywhere.action = TapAction::switchDesktopRight;
-    everywhere.samples = {{0.5, 0.5}};
-    everywhere.explicitMatchRadius = 1.0;
+    const TapPositionMapping everywhere =
+        test::binding(QStringLiteral("Pad"), TapAction::switchDesktopRight, {{0.5, 0.5}}, 1.0);
     auto profiles = coordinator.positionMappings().profiles();
     profiles.front().bindings = {everywhere};
     coordinator.positionMappings().setProfiles(profiles);

@@ -1,4 +1,4 @@
-#include "Models/Date.h"
+#include "Platform/Date.h"
 
 #include <QDateTime>
 #include <QRegularExpression>
