@@ -1,7 +1,6 @@
 #include "Views/AppPickerRowDelegate.h"
 
 #include "Views/AppPickerListModel.h"
-#include "Views/OpaqueTint.h"
 #include "Views/PointFont.h"
 #include "Views/Style.h"
 #include "Views/Symbols.h"
@@ -50,9 +49,8 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     if (!icon.isNull())
         p->drawPixmap(iconRect, icon);
     else
-        p->drawPixmap(iconRect,
-                      Symbols::pixmap(QStringLiteral("app"), kIcon,
-                                      opaqueTint(Style::foreground(Style::Foreground::Primary))));
+        p->drawPixmap(iconRect, Symbols::pixmap(QStringLiteral("app"), kIcon,
+                                                Style::foreground(Style::Foreground::Primary)));
 
     int right = content.right();
     if (selected) {

@@ -5,7 +5,6 @@
 #include "Platform/PlatformServices.h"
 #include "Views/AppPickerListModel.h"
 #include "Views/AppPickerRowDelegate.h"
-#include "Views/OpaqueTint.h"
 #include "Views/PointFont.h"
 #include "Views/RoundedBox.h"
 #include "Views/Style.h"
@@ -43,7 +42,7 @@ QToolButton* symbolButton(const QString& symbol, const QColor& tint, const QStri
                           QWidget* parent) {
     auto* b = new QToolButton(parent);
     b->setAutoRaise(true);
-    b->setIcon(QIcon(Symbols::pixmap(symbol, 32, opaqueTint(tint))));
+    b->setIcon(QIcon(Symbols::pixmap(symbol, 32, tint)));
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
     b->setProperty("symbolName", symbol);
@@ -136,7 +135,7 @@ QWidget* AppPickerView::makeSearchBar() {
 
     auto* glass = new QLabel(bar);
     glass->setPixmap(Symbols::pixmap(QStringLiteral("magnifyingglass"), 14,
-                                     opaqueTint(Style::foreground(Foreground::Secondary))));
+                                     Style::foreground(Foreground::Secondary)));
     glass->setProperty("symbolName", QStringLiteral("magnifyingglass"));
     row->addWidget(glass);
 
@@ -284,7 +283,7 @@ void AppPickerView::refreshChip() {
         chipIcon_->setProperty("symbolName", QString());
     } else {
         chipIcon_->setPixmap(Symbols::pixmap(QStringLiteral("app.fill"), 18,
-                                             opaqueTint(Style::foreground(Foreground::Secondary))));
+                                             Style::foreground(Foreground::Secondary)));
         chipIcon_->setProperty("symbolName", QStringLiteral("app.fill"));
     }
     chipName_->setText(record ? record->name : *selectedBundleId_);

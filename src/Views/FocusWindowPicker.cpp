@@ -4,7 +4,6 @@
 #include "Models/Trimming.h"
 #include "Platform/CFormat.h"
 #include "Platform/PlatformServices.h"
-#include "Views/OpaqueTint.h"
 #include "Views/RoundedBox.h"
 #include "Views/Style.h"
 #include "Views/Symbols.h"
@@ -99,9 +98,8 @@ QWidget* FocusWindowPicker::makeHeader() {
     refreshButton->setAutoRaise(true);
     refreshButton->setText(QStringLiteral("Refresh"));
     refreshButton->setToolButtonStyle(Qt::ToolButtonIconOnly);
-    refreshButton->setIcon(
-        QIcon(Symbols::pixmap(QStringLiteral("arrow.clockwise"), 32,
-                              opaqueTint(Style::foreground(Foreground::Primary)))));
+    refreshButton->setIcon(QIcon(Symbols::pixmap(QStringLiteral("arrow.clockwise"), 32,
+                                                 Style::foreground(Foreground::Primary))));
     refreshButton->setIconSize(QSize(14, 14));
     refreshButton->setToolTip(QStringLiteral("Re-scan currently-open windows of this app"));
     connect(refreshButton, &QToolButton::clicked, this, [this] { refreshWindowList(); });
@@ -154,7 +152,7 @@ QWidget* FocusWindowPicker::makeStatus() {
     clear->setObjectName(QStringLiteral("windowPicker.clear"));
     clear->setAutoRaise(true);
     clear->setIcon(QIcon(Symbols::pixmap(QStringLiteral("xmark.circle.fill"), 32,
-                                         opaqueTint(Style::foreground(Foreground::Secondary)))));
+                                         Style::foreground(Foreground::Secondary))));
     clear->setIconSize(QSize(14, 14));
     clear->setToolTip(QStringLiteral("Clear — fall back to launching / focusing the app"));
     connect(clear, &QToolButton::clicked, this, [this] { clearBinding(); });
