@@ -1,5 +1,7 @@
 #include "Models/TapModelCoding.h"
 
+#include "Models/StoredProfilesReader.h"
+#include "Models/StoredProfilesWriter.h"
 #include "Models/Uuid.h"
 #include "Platform/BoundedJson.h"
 #include "Platform/UserDefaults.h"
@@ -291,6 +293,10 @@ std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form) {
 }
 
 std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles) {
+    return StoredProfilesWriter::write(profiles);
+}
+
+std::optional<QByteArray> encodeStoredProfilesThroughTree(const std::vector<TapProfile>& profiles) {
     WrittenJson list = WrittenJson::array();
     for (const TapProfile& p : profiles) {
         auto e = encode(p, DateForm::referenceSeconds);
@@ -306,37 +312,69 @@ namespace {
 // A stored list read element by element; absent when any element fails, the bytes are over the
 // stored bound or memory runs out.
 template <class T, class Decode>
-std::optional<std::vector<T>> decodeStoredList(const QByteArray& bytes, Decode decode) {
+std::optional<std::vector<T>> decodeThroughTree(const QByteArray& bytes, Decode decode) {
+    const ReadJson json = parse(bytes);
+    if (!json.is_array())
+        return std::nullopt;
+    std::vector<T> list;
+    list.reserve(json.size());
+    for (const ReadJson& e : json) {
+        auto v = decode(e, DateForm::referenceSeconds);
+        if (!v)
+            return std::nullopt;
+        list.push_back(std::move(*v));
+    }
+    return list;
+}
+
+// The direct reader first; what it leaves, the tree decides.
+template <class Read>
+auto decodeStoredList(const QByteArray& bytes, bool direct, Read read)
+    -> decltype(read(bytes, true)) {
     if (bytes.size() > kMaxStoredBytes)
         return std::nullopt;
     try {
-        const ReadJson json = parse(bytes);
-        if (!json.is_array())
-            return std::nullopt;
-        std::vector<T> list;
-        list.reserve(json.size());
-        for (const ReadJson& e : json) {
-            auto v = decode(e, DateForm::referenceSeconds);
-            if (!v)
-                return std::nullopt;
-            list.push_back(std::move(*v));
+        if (direct) {
+            if (auto list = read(bytes, true))
+                return list;
         }
-        return list;
+        return read(bytes, false);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
 
-} // namespace
-
-std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
-    return decodeStoredList<TapProfile>(
+std::optional<std::vector<TapProfile>> readProfiles(const QByteArray& bytes, bool direct) {
+    if (direct)
+        return StoredProfilesReader::profiles(bytes);
+    return decodeThroughTree<TapProfile>(
         bytes, [](const ReadJson& j, DateForm form) { return decodeProfile(j, form); });
 }
 
-std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
-    return decodeStoredList<TapPositionMapping>(
+std::optional<std::vector<TapPositionMapping>> readMappings(const QByteArray& bytes, bool direct) {
+    if (direct)
+        return StoredProfilesReader::mappings(bytes);
+    return decodeThroughTree<TapPositionMapping>(
         bytes, [](const ReadJson& j, DateForm form) { return decodeMapping(j, form); });
+}
+
+} // namespace
+
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
+    return decodeStoredList(bytes, true, readProfiles);
+}
+
+std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
+    return decodeStoredList(bytes, true, readMappings);
+}
+
+std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes) {
+    return decodeStoredList(bytes, false, readProfiles);
+}
+
+std::optional<std::vector<TapPositionMapping>>
+decodeStoredMappingsThroughTree(const QByteArray& bytes) {
+    return decodeStoredList(bytes, false, readMappings);
 }
 
 } // namespace dabswell::TapModelCoding

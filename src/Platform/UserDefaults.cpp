@@ -2,6 +2,7 @@
 
 #include "Platform/BoundedJson.h"
 #include "Platform/CFormat.h"
+#include "Platform/JsonObjectMembers.h"
 #include "Platform/Log.h"
 
 #include <QDateTime>
@@ -10,6 +11,7 @@
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
 
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
@@ -117,6 +119,114 @@ QVariant fromJson(const Json& j) {
 
 std::string compact(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The compact text of a data value, put together directly: base64 characters need no escapes.
+std::string dataText(std::string_view base64) {
+    std::string text;
+    text.reserve(base64.size() + 16);
+    text += "{\"";
+    text += kDataTag;
+    text += "\":\"";
+    text += base64;
+    text += "\"}";
+    return text;
+}
+
+// Standard base64 with padding, as QByteArray::toBase64 writes it, two characters per lookup.
+void appendBase64(std::string& out, const QByteArray& data) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const auto kPairs = [] {
+        std::array<char, 8192> pairs{};
+        for (int i = 0; i < 4096; ++i) {
+            pairs[2 * i] = kDigits[i >> 6];
+            pairs[2 * i + 1] = kDigits[i & 63];
+        }
+        return pairs;
+    }();
+    const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
+    const std::size_t n = static_cast<std::size_t>(data.size());
+    const std::size_t start = out.size();
+    out.resize(start + (n + 2) / 3 * 4);
+    char* o = out.data() + start;
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3, o += 4) {
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        std::memcpy(o, &kPairs[2 * (v >> 12)], 2);
+        std::memcpy(o + 2, &kPairs[2 * (v & 0xfff)], 2);
+    }
+    if (i < n) {
+        const unsigned v = unsigned(in[i]) << 16 | (i + 1 < n ? unsigned(in[i + 1]) << 8 : 0u);
+        o[0] = kDigits[v >> 18];
+        o[1] = kDigits[(v >> 12) & 63];
+        o[2] = i + 1 < n ? kDigits[(v >> 6) & 63] : '=';
+        o[3] = '=';
+    }
+}
+
+// A value's compact JSON text.
+std::string storedText(const QVariant& value) {
+    if (value.typeId() != QMetaType::QByteArray)
+        return compact(toJson(value));
+    const QByteArray data = value.toByteArray();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(data.size()) / 3 * 4 + 20);
+    text += "{\"";
+    text += kDataTag;
+    text += "\":\"";
+    appendBase64(text, data);
+    text += "\"}";
+    return text;
+}
+
+struct ReadValues {
+    std::map<QString, QVariant> values;
+    std::map<QString, std::string> stored;
+};
+
+// The document member by member, data values decoded straight from their base64, so a large
+// one is not walked by the JSON reader. Absent when any member does not read this way; the
+// whole-document reader then judges the file.
+std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
+    const auto members =
+        JsonObjectMembers::split(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!members)
+        return std::nullopt;
+    ReadValues out;
+    const auto parse = [](std::string_view text, int maxDepth) -> std::optional<Json> {
+        if (!BoundedJson::withinDepth(text.data(), text.data() + text.size(), maxDepth))
+            return std::nullopt;
+        auto parsed = BoundedJson::parse<Json>(text.data(), text.data() + text.size());
+        if (parsed.failure == BoundedJson::Failure::outOfMemory)
+            throw std::bad_alloc();
+        if (parsed.failure != BoundedJson::Failure::none)
+            return std::nullopt;
+        return std::move(parsed.value);
+    };
+    for (const JsonObjectMembers::Member& m : *members) {
+        const auto keyJson = parse(m.key, 0);
+        if (!keyJson || !keyJson->is_string())
+            return std::nullopt;
+        const QString key = QString::fromStdString(keyJson->get_ref<const std::string&>());
+        if (const auto base64 = JsonObjectMembers::base64Data(m.value)) {
+            auto decoded = QByteArray::fromBase64Encoding(
+                QByteArray::fromRawData(base64->data(), qsizetype(base64->size())),
+                QByteArray::AbortOnBase64DecodingErrors);
+            if (decoded) {
+                out.values[key] = std::move(decoded.decoded);
+                out.stored[key] = dataText(*base64);
+                continue;
+            }
+        }
+        // One level less than the whole document allows: the object around it is one.
+        const auto value = parse(m.value, BoundedJson::kMaxDepth - 1);
+        if (!value)
+            return std::nullopt;
+        out.values[key] = fromJson(*value);
+        out.stored[key] = compact(*value);
+    }
+    return out;
 }
 
 QString errnoText(int error) {
@@ -255,6 +365,11 @@ void UserDefaults::load() {
         return;
     }
     try {
+        if (auto read = readByMembers(bytes)) {
+            values_ = std::move(read->values);
+            stored_ = std::move(read->stored);
+            return;
+        }
         auto parsed = BoundedJson::parse<Json>(bytes.constData(), bytes.constData() + bytes.size());
         bytes.clear();
         switch (parsed.failure) {
@@ -465,7 +580,7 @@ QStringList UserDefaults::keys() const {
 
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     values_[key] = value;
-    stored_[key] = compact(toJson(value));
+    stored_[key] = storedText(value);
     const bool ok = persist();
     emit changed(key);
     return ok;
