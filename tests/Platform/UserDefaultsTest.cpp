@@ -50,6 +50,9 @@ private slots:
     void nestedValuesAreWrittenInLinearSpace();
     void symlinkedFileIsWrittenThroughToItsTarget();
     void valuesItDoesNotOwnAreKeptExactly();
+    void dataIsWrittenAsStandardBase64();
+    void membersReadOneByOne_data();
+    void membersReadOneByOne();
     void numbers_data();
     void numbers();
 };
@@ -154,6 +157,15 @@ void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced_data() {
         << "nests deeper than 64";
     QTest::newRow("not an object") << QByteArray("[1, 2]") << "corrupt"
                                    << "is not valid JSON";
+    QTest::newRow("one level past the bound inside a member")
+        << "{\"a\": " + QByteArray(64, '[') + QByteArray(64, ']') + "}"
+        << "corrupt"
+        << "nests deeper than 64";
+    QTest::newRow("a member that is not JSON")
+        << QByteArray(R"({"a": {"$data": "AAEC"}, "b": [1,]})") << "corrupt"
+        << "is not valid JSON";
+    QTest::newRow("a string left open") << QByteArray(R"({"a": "x})") << "corrupt"
+                                        << "is not valid JSON";
 }
 
 void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced() {
@@ -279,6 +291,69 @@ void UserDefaultsTest::valuesItDoesNotOwnAreKeptExactly() {
         QVERIFY2(written.contains(it.key()) && written[it.key()] == it.value(), it.key().c_str());
     QCOMPARE(written.size(), expected.size());
     QCOMPARE(written["big"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
+void UserDefaultsTest::dataIsWrittenAsStandardBase64() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all += char(i);
+    for (int length : {0, 1, 2, 3, 4, 5, 256}) {
+        const QByteArray data = all.right(length);
+        QVERIFY(UserDefaults(path).set(QStringLiteral("k"), data));
+        QVERIFY(readFile(path).contains("{\"$data\":\"" + data.toBase64() + "\"}"));
+        QCOMPARE(UserDefaults(path).dataForKey(QStringLiteral("k")), data);
+    }
+}
+
+void UserDefaultsTest::membersReadOneByOne_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QVariant>("value");  // of "k"
+    QTest::addColumn<QByteArray>("text"); // how "k" is written back
+    const QVariant bytes = QByteArray("\x00\x01\x02", 3);
+    QTest::newRow("data") << QByteArray(R"({"k":{"$data":"AAEC"}})") << bytes
+                          << QByteArray(R"({"$data":"AAEC"})");
+    QTest::newRow("data with spaces")
+        << QByteArray("{ \"k\" :\n { \"$data\" : \"AAEC\" } ,\"j\":1 }\n") << bytes
+        << QByteArray(R"({"$data":"AAEC"})");
+    QTest::newRow("data with an escape")
+        << QByteArray(R"({"k":{"$data":"AA\/C"}})") << QVariant(QByteArray::fromBase64("AA/C"))
+        << QByteArray(R"({"$data":"AA/C"})");
+    QTest::newRow("not base64 is a dictionary")
+        << QByteArray(R"({"k":{"$data":"A=AA"}})")
+        << QVariant(QVariantMap{{QStringLiteral("$data"), QStringLiteral("A=AA")}})
+        << QByteArray(R"({"$data":"A=AA"})");
+    QTest::newRow("escaped key") << QByteArray(R"({"\u006b":true})") << QVariant(true)
+                                 << QByteArray("true");
+    QTest::newRow("last of two wins")
+        << QByteArray(R"({"k":1,"k":2})") << QVariant(qint64(2)) << QByteArray("2");
+    QTest::newRow("brackets and quotes in a string")
+        << QByteArray(R"({"k":"a\"}{[\\","j":[1]})") << QVariant(QStringLiteral("a\"}{[\\"))
+        << QByteArray(R"("a\"}{[\\")");
+    QTest::newRow("nested to the bound")
+        << "{\"k\": " + QByteArray(63, '[') + QByteArray(63, ']') + "}" << QVariant()
+        << QByteArray(63, '[') + QByteArray(63, ']');
+}
+
+void UserDefaultsTest::membersReadOneByOne() {
+    QFETCH(QByteArray, content);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    writeFile(path, content);
+    test::LogCapture log;
+    UserDefaults d(path);
+    QVERIFY(log.err().isEmpty());
+    const auto read = d.object(QStringLiteral("k"));
+    QVERIFY(read);
+    if (value.isValid())
+        QCOMPARE(*read, value);
+    QVERIFY(d.set(QStringLiteral("other"), 1));
+    QVERIFY2(readFile(path).contains("\n  \"k\": " + text + "\n") ||
+                 readFile(path).contains("\n  \"k\": " + text + ",\n"),
+             readFile(path).constData());
 }
 
 void UserDefaultsTest::numbers_data() {
