@@ -140,6 +140,11 @@ std::optional<TapProfile> TapPositionMappings::activeProfile() const {
     return profiles_[*index];
 }
 
+const std::vector<TapPositionMapping>* TapPositionMappings::activeBindings() const {
+    const auto index = activeProfileIndex();
+    return index ? &profiles_[*index].bindings : nullptr;
+}
+
 void TapPositionMappings::switchTo(QUuid profileId) {
     const bool exists = std::any_of(profiles_.begin(), profiles_.end(),
                                     [&](const TapProfile& p) { return p.id == profileId; });

@@ -40,6 +40,8 @@ public:
     void setActiveProfileId(QUuid id);
 
     std::optional<TapProfile> activeProfile() const;
+    // The active profile's bindings in place, without a copy; null without an active profile.
+    const std::vector<TapPositionMapping>* activeBindings() const;
 
     void switchTo(QUuid profileId);
 
