@@ -74,6 +74,10 @@ private:
     std::optional<std::size_t> activeProfileIndex() const;
     void saveProfiles();
     void saveActive();
+    void announceAndSaveProfiles();
+    // Applies an edit to the active profile's bindings (nothing without one), then announces
+    // the change and writes it, in that order. The edit returns false to leave both out.
+    template <class Edit> void editActiveBindings(Edit edit);
 
     static std::vector<TapPositionMapping> buildDefaultLayout(qint64 count, Date now);
     static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data);
