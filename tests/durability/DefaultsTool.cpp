@@ -2,10 +2,16 @@
 // as another user.
 //   defaults-tool write <file> <name>  writes for ever: its own counter and a shared payload
 //   defaults-tool probe <file>         loads, then tries one write; prints what happened
+//   defaults-tool edit <file>          renames a binding of the profile store over and over,
+//                                      printing each name once it is set, until SIGTERM or
+//                                      SIGINT quits it through the event loop
+#include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
+#include "QuitOnSignals.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QTimer>
 #include <cstdio>
 
 using namespace dabswell;
@@ -21,6 +27,23 @@ int main(int argc, char* argv[]) {
         const bool set = defaults.set(QStringLiteral("tapEnabled"), false);
         std::printf("writes=%d set=%d\n", writes ? 1 : 0, set ? 1 : 0);
         return 0;
+    }
+    if (mode == "edit") {
+        TapPositionMappings store(10, defaults);
+        QuitOnSignals quitOnSignals([] { QCoreApplication::quit(); });
+        const QUuid id = store.activeProfile()->bindings.front().id;
+        qint64 i = 0;
+        QTimer edits;
+        QObject::connect(&edits, &QTimer::timeout, [&] {
+            auto binding = store.activeProfile()->bindings.front();
+            binding.name = QStringLiteral("edit %1").arg(++i);
+            if (binding.id == id)
+                store.update(binding);
+            std::printf("%s\n", qPrintable(binding.name));
+            std::fflush(stdout);
+        });
+        edits.start(1);
+        return QCoreApplication::exec();
     }
     if (mode != "write" || argc < 4)
         return 2;
