@@ -1,6 +1,5 @@
 #include "Platform/JsonObjectMembers.h"
 
-#include <array>
 #include <cstring>
 
 namespace dabswell::JsonObjectMembers {
@@ -64,18 +63,6 @@ std::size_t valueEnd(std::string_view t, std::size_t i) {
     return i;
 }
 
-constexpr std::array<bool, 256> base64Alphabet() {
-    std::array<bool, 256> table{};
-    for (int c = 'A'; c <= 'Z'; ++c)
-        table[c] = true;
-    for (int c = 'a'; c <= 'z'; ++c)
-        table[c] = true;
-    for (int c = '0'; c <= '9'; ++c)
-        table[c] = true;
-    table['+'] = table['/'] = table['='] = true;
-    return table;
-}
-
 } // namespace
 
 std::optional<std::vector<Member>> split(std::string_view t) {
@@ -113,7 +100,6 @@ std::optional<std::vector<Member>> split(std::string_view t) {
 }
 
 std::optional<std::string_view> base64Data(std::string_view v) {
-    static constexpr auto kAlphabet = base64Alphabet();
     constexpr std::string_view kTag = "\"$data\"";
     std::size_t i = skipSpace(v, 0);
     if (i >= v.size() || v[i] != '{')
@@ -128,10 +114,11 @@ std::optional<std::string_view> base64Data(std::string_view v) {
     if (i >= v.size() || v[i] != '"')
         return std::nullopt;
     const std::size_t start = ++i;
-    while (i < v.size() && kAlphabet[static_cast<unsigned char>(v[i])])
-        ++i;
-    if (i >= v.size() || v[i] != '"')
+    // The first quote ends it: an escaped one is no base64 and fails the decoding.
+    const void* quote = std::memchr(v.data() + start, '"', v.size() - start);
+    if (!quote)
         return std::nullopt;
+    i = static_cast<std::size_t>(static_cast<const char*>(quote) - v.data());
     const std::string_view data = v.substr(start, i - start);
     i = skipSpace(v, i + 1);
     if (i >= v.size() || v[i] != '}' || skipSpace(v, i + 1) != v.size())

@@ -17,8 +17,8 @@ struct Member {
 // object; the values themselves are not checked.
 std::optional<std::vector<Member>> split(std::string_view text);
 
-// The text of a data value written as {"$data":"…"} whose string holds base64 characters only;
-// absent for any other value.
+// The string of a value written as {"$data":"…"}, up to its first quote; absent for any other
+// value. Its characters are not checked.
 std::optional<std::string_view> base64Data(std::string_view value);
 
 } // namespace dabswell::JsonObjectMembers

@@ -165,6 +165,54 @@ void appendBase64(std::string& out, const QByteArray& data) {
     }
 }
 
+// Standard base64 in its one canonical form (whole groups of four, padding only at the end);
+// absent for anything else, which QByteArray's own decoder then judges. Where both read the
+// text they give the same bytes.
+std::optional<QByteArray> decodeCanonicalBase64(std::string_view text) {
+    static const auto kValues = [] {
+        std::array<std::uint8_t, 256> values{};
+        values.fill(0xff);
+        const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (std::uint8_t i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(digits[i])] = i;
+        return values;
+    }();
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
+        ++padding;
+    const std::size_t groups = text.size() / 4;
+    QByteArray out;
+    out.resize(static_cast<qsizetype>(groups * 3 - padding));
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t full = padding ? groups - 1 : groups;
+    std::uint8_t bad = 0;
+    for (std::size_t g = 0; g < full; ++g, in += 4, o += 3) {
+        const std::uint8_t a = kValues[in[0]], b = kValues[in[1]], c = kValues[in[2]],
+                           d = kValues[in[3]];
+        bad |= a | b | c | d;
+        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | d;
+        o[0] = static_cast<unsigned char>(v >> 16);
+        o[1] = static_cast<unsigned char>(v >> 8);
+        o[2] = static_cast<unsigned char>(v);
+    }
+    if (bad & 0xc0)
+        return std::nullopt;
+    if (padding) {
+        const std::uint8_t a = kValues[in[0]], b = kValues[in[1]];
+        const std::uint8_t c = padding == 1 ? kValues[in[2]] : 0;
+        if ((a | b | c) & 0xc0)
+            return std::nullopt;
+        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
+        o[0] = static_cast<unsigned char>(v >> 16);
+        if (padding == 1)
+            o[1] = static_cast<unsigned char>(v >> 8);
+    }
+    return out;
+}
+
 // A value's compact JSON text.
 std::string storedText(const QVariant& value) {
     if (value.typeId() != QMetaType::QByteArray)
@@ -210,11 +258,8 @@ std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
             return std::nullopt;
         const QString key = QString::fromStdString(keyJson->get_ref<const std::string&>());
         if (const auto base64 = JsonObjectMembers::base64Data(m.value)) {
-            auto decoded = QByteArray::fromBase64Encoding(
-                QByteArray::fromRawData(base64->data(), qsizetype(base64->size())),
-                QByteArray::AbortOnBase64DecodingErrors);
-            if (decoded) {
-                out.values[key] = std::move(decoded.decoded);
+            if (auto decoded = decodeCanonicalBase64(*base64)) {
+                out.values[key] = std::move(*decoded);
                 out.stored[key] = dataText(*base64);
                 continue;
             }

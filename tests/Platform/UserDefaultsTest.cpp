@@ -324,6 +324,20 @@ void UserDefaultsTest::membersReadOneByOne_data() {
         << QByteArray(R"({"k":{"$data":"A=AA"}})")
         << QVariant(QVariantMap{{QStringLiteral("$data"), QStringLiteral("A=AA")}})
         << QByteArray(R"({"$data":"A=AA"})");
+    // Each text reads as QByteArray's own decoder judges it: data, or a dictionary.
+    for (const char* base64 : {"AB==", "ABC=", "QUJDRA==", "", "AA AA", "AAA",
+                               "A===", "====", "AB=A", "AB-_", "QUJD\\u0041"}) {
+        const QByteArray text(base64);
+        const QByteArray unescaped = QByteArray(text).replace("\\u0041", "A");
+        const auto decoded =
+            QByteArray::fromBase64Encoding(unescaped, QByteArray::AbortOnBase64DecodingErrors);
+        const QVariant value =
+            decoded
+                ? QVariant(decoded.decoded)
+                : QVariant(QVariantMap{{QStringLiteral("$data"), QString::fromLatin1(unescaped)}});
+        QTest::addRow("base64 \"%s\"", base64) << "{\"k\":{\"$data\":\"" + text + "\"}}" << value
+                                               << "{\"$data\":\"" + unescaped + "\"}";
+    }
     QTest::newRow("escaped key") << QByteArray(R"({"\u006b":true})") << QVariant(true)
                                  << QByteArray("true");
     QTest::newRow("last of two wins")
