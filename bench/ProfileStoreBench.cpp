@@ -67,8 +67,9 @@ void BM_DecodeStoredProfiles(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeStoredProfiles)->Unit(benchmark::kMillisecond);
 
-// One binding edit: encode all profiles and write the defaults.
-void saveOnce(benchmark::State& state, UserDefaults& defaults) {
+// One binding edit: encode all profiles and write the defaults. The file is written by the
+// defaults' worker; with flush the edit is timed until it is in the file.
+void saveOnce(benchmark::State& state, UserDefaults& defaults, bool flush = false) {
     test::VirtualClock clock;
     defaults.set(kKey, *TapModelCoding::encodeStoredProfiles(bigStore()));
     TapPositionMappings store(10, defaults, clock);
@@ -76,6 +77,8 @@ void saveOnce(benchmark::State& state, UserDefaults& defaults) {
     for (auto _ : state) {
         edited.matchTolerance += 0.001;
         store.update(edited);
+        if (flush)
+            defaults.flush();
     }
     state.SetBytesProcessed(state.iterations() * defaults.dataForKey(kKey)->size());
 }
@@ -92,6 +95,13 @@ void BM_SaveStoreToFile(benchmark::State& state) {
     saveOnce(state, defaults);
 }
 BENCHMARK(BM_SaveStoreToFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStoreToFileAndFlush(benchmark::State& state) {
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    saveOnce(state, defaults, true);
+}
+BENCHMARK(BM_SaveStoreToFileAndFlush)->Unit(benchmark::kMillisecond);
 
 // The same store read from its file: the defaults and then the profiles.
 void BM_LoadStoreFromFile(benchmark::State& state) {

@@ -44,6 +44,10 @@ TapPositionMappings::TapPositionMappings(qint64 defaultSeedCount, UserDefaults& 
     load();
 }
 
+TapPositionMappings::~TapPositionMappings() {
+    defaults_.flush();
+}
+
 void TapPositionMappings::load() {
     const auto stored = defaults_.object(key(kProfilesKey));
     bool storedIsUnreadable = stored.has_value();
@@ -125,7 +129,8 @@ void TapPositionMappings::saveProfiles() {
                          static_cast<long long>(TapModelCoding::kMaxStoredBytes)));
         return;
     }
-    defaults_.set(key(kProfilesKey), *bytes);
+    // Every edit writes the whole list: the worker writes only the newest of quick edits.
+    defaults_.setCoalesced(key(kProfilesKey), *bytes);
 }
 
 void TapPositionMappings::saveActive() {

@@ -19,7 +19,8 @@ namespace dabswell {
 class UserDefaults;
 
 // The one store of all profiles and of which one is active. Every change is announced and then
-// written to the user defaults before the call returns.
+// written to the user defaults: held there at once, in the file as soon as the defaults' writer
+// gets to it, and at the latest when the store goes away.
 class TapPositionMappings : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 
     TapPositionMappings(qint64 defaultSeedCount, UserDefaults& defaults,
                         Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // Waits for the profiles to reach the file.
+    ~TapPositionMappings() override;
 
     const std::vector<TapProfile>& profiles() const { return profiles_; }
     QUuid activeProfileId() const { return activeProfileId_; }

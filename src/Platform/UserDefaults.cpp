@@ -11,16 +11,20 @@
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dabswell {
@@ -465,14 +469,15 @@ void UserDefaults::setAside(const QString& target, const char* kind, const QStri
                  .arg(target, reason, aside.error));
 }
 
-bool UserDefaults::persist() const {
-    if (path_.isEmpty())
-        return true;
-    if (readOnly_)
-        return false;
+std::string UserDefaults::fileText() const {
     // One member per line, each value compact: the file grows with its content, whatever the
     // nesting.
-    std::string bytes = "{";
+    std::size_t size = 8;
+    for (const auto& [key, text] : stored_)
+        size += static_cast<std::size_t>(key.size()) * 3 + text.size() + 8;
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += "{";
     bool first = true;
     for (const auto& [key, text] : stored_) {
         bytes += first ? "\n  " : ",\n  ";
@@ -482,8 +487,14 @@ bool UserDefaults::persist() const {
         bytes += text;
     }
     bytes += first ? "}\n" : "\n}\n";
+    return bytes;
+}
 
-    const QString target = resolvedPath(path_);
+namespace {
+
+// Temporary file of its own, fsync, rename, then the folder synced: old or new, never torn.
+bool writeFileAtomically(const QString& path, const std::string& bytes) {
+    const QString target = resolvedPath(path);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath())) {
         Log::err(QStringLiteral("UserDefaults: cannot create %1").arg(info.absolutePath()));
@@ -513,6 +524,133 @@ bool UserDefaults::persist() const {
         ::close(dfd);
     }
     return true;
+}
+
+} // namespace
+
+// Writes the newest file text handed to it, one at a time, on a thread of its own. Texts are
+// numbered; a text older than one already written is dropped.
+class UserDefaults::Writer {
+public:
+    explicit Writer(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void post(std::uint64_t generation, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = Pending{generation, std::move(text)};
+        }
+        wake_.notify_all();
+    }
+
+    // A write on the calling thread, ordered with the worker's.
+    bool writeNow(std::uint64_t generation, const std::string& text) {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_ && pending_->generation < generation)
+                pending_.reset();
+        }
+        // Locks are always taken file first, then state.
+        std::lock_guard file(fileMutex_);
+        const bool ok = writeFileAtomically(path_, text);
+        std::lock_guard again(mutex_);
+        written_ = std::max(written_, generation);
+        return ok;
+    }
+
+    void flush() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+
+private:
+    struct Pending {
+        std::uint64_t generation;
+        std::string text;
+    };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            if (!pending_) // stopping, with nothing left to write
+                return;
+            Pending job = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            {
+                std::lock_guard file(fileMutex_);
+                bool newer;
+                {
+                    std::lock_guard check(mutex_);
+                    newer = job.generation > written_;
+                }
+                if (newer)
+                    writeFileAtomically(path_, job.text);
+                std::lock_guard done(mutex_);
+                written_ = std::max(written_, job.generation);
+            }
+            lock.lock();
+            busy_ = false;
+            if (!pending_)
+                idle_.notify_all();
+        }
+    }
+
+    const QString path_;
+    std::mutex mutex_;
+    std::mutex fileMutex_; // held for a whole write, by the worker or a direct one
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<Pending> pending_;
+    std::uint64_t written_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+UserDefaults::~UserDefaults() {
+    flush();
+}
+
+void UserDefaults::flush() {
+    if (writer_)
+        writer_->flush();
+}
+
+bool UserDefaults::persist() {
+    if (path_.isEmpty())
+        return true;
+    if (readOnly_)
+        return false;
+    const std::string text = fileText();
+    if (writer_)
+        return writer_->writeNow(++generation_, text);
+    ++generation_;
+    return writeFileAtomically(path_, text);
+}
+
+bool UserDefaults::setCoalesced(const QString& key, const QVariant& value) {
+    values_[key] = value;
+    stored_[key] = storedText(value);
+    bool ok = true;
+    if (readOnly_) {
+        ok = false;
+    } else if (!path_.isEmpty()) {
+        if (!writer_)
+            writer_ = std::make_unique<Writer>(path_);
+        writer_->post(++generation_, fileText());
+    }
+    emit changed(key);
+    return ok;
 }
 
 std::optional<QVariant> UserDefaults::object(const QString& key) const {

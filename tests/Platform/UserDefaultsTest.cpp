@@ -51,6 +51,7 @@ private slots:
     void symlinkedFileIsWrittenThroughToItsTarget();
     void valuesItDoesNotOwnAreKeptExactly();
     void dataIsWrittenAsStandardBase64();
+    void coalescedWritesKeepTheNewestStateInOrder();
     void membersReadOneByOne_data();
     void membersReadOneByOne();
     void numbers_data();
@@ -291,6 +292,37 @@ void UserDefaultsTest::valuesItDoesNotOwnAreKeptExactly() {
         QVERIFY2(written.contains(it.key()) && written[it.key()] == it.value(), it.key().c_str());
     QCOMPARE(written.size(), expected.size());
     QCOMPARE(written["big"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
+void UserDefaultsTest::coalescedWritesKeepTheNewestStateInOrder() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    const QString big = QStringLiteral("big");
+    const QString small = QStringLiteral("small");
+    {
+        UserDefaults d(path);
+        QSignalSpy changed(&d, &UserDefaults::changed);
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray data(256 * 1024 + i, char('a' + i % 26));
+            QVERIFY(d.setCoalesced(big, data));
+            // Readers see it at once, before any file is written.
+            QCOMPARE(d.dataForKey(big), data);
+            QCOMPARE(changed.size(), 2 * i + 1);
+            // A direct write in between carries the newest value too and is never undone.
+            QVERIFY(d.set(small, i));
+            if (i % 50 == 49) {
+                d.flush();
+                UserDefaults read(path);
+                QCOMPARE(read.dataForKey(big), data);
+                QCOMPARE(read.integerForKey(small), i);
+            }
+        }
+        QVERIFY(d.setCoalesced(big, QByteArray("last")));
+    } // going away writes what is pending
+    UserDefaults read(path);
+    QCOMPARE(read.dataForKey(big), QByteArray("last"));
+    QCOMPARE(read.integerForKey(small), 199);
+    QVERIFY(entries(dir.path(), QStringLiteral("*.tmp-*")).isEmpty());
 }
 
 void UserDefaultsTest::dataIsWrittenAsStandardBase64() {

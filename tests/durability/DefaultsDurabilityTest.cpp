@@ -118,10 +118,14 @@ void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile() {
         ::kill(static_cast<pid_t>(p.processId()), signal);
         QVERIFY(p.waitForFinished(5000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
-        const QList<QByteArray> printed = p.readAllStandardOutput().trimmed().split('\n');
+        QByteArray last; // the quit line comes after the edits
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (line.startsWith("edit "))
+                last = line;
+        QVERIFY(!last.isEmpty());
         dabswell::UserDefaults defaults(path);
         dabswell::TapPositionMappings store(10, defaults);
-        QCOMPARE(store.activeProfile()->bindings.front().name, QString::fromUtf8(printed.last()));
+        QCOMPARE(store.activeProfile()->bindings.front().name, QString::fromUtf8(last));
     }
 }
 

@@ -53,7 +53,8 @@ int main(int argc, char* argv[]) {
     for (qint64 i = 0;; ++i) {
         // A payload of some size, so a kill often lands inside a write.
         const QByteArray payload(64 * 1024 + int(i % 4096), char('a' + i % 26));
-        if (!defaults.set(QStringLiteral("payload"), payload) ||
+        // The payload through the worker, the counter directly: both kinds of write at once.
+        if (!defaults.setCoalesced(QStringLiteral("payload"), payload) ||
             !defaults.set(counter, QVariant::fromValue<qint64>(i)))
             std::fputs("write failed\n", stderr);
     }
