@@ -4,6 +4,7 @@
 
 #include <QUuid>
 
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <cstdint>
@@ -208,6 +209,20 @@ QString qtext(std::string_view s) {
     return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size()));
 }
 
+// The action of that exact raw value; one this version does not know reads as none.
+TapAction action(std::string_view raw) {
+    static const auto kTexts = [] {
+        std::array<QByteArray, TapActions::allCases.size()> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i)
+            texts[i] = TapActions::rawValue(TapActions::allCases[i]).toUtf8();
+        return texts;
+    }();
+    for (std::size_t i = 0; i < kTexts.size(); ++i)
+        if (raw == std::string_view(kTexts[i].constData(), std::size_t(kTexts[i].size())))
+            return TapActions::allCases[i];
+    return TapAction::none;
+}
+
 // A whole number from 0 to 4294967295, by the rules the general reader applies.
 std::optional<std::uint32_t> windowNumber(const Number& n) {
     constexpr std::uint64_t kMax = std::numeric_limits<std::uint32_t>::max();
@@ -309,7 +324,7 @@ bool mapping(Reader& r, TapPositionMapping& m) {
         if (key == "action") {
             if (!r.string(s))
                 return 0;
-            m.action = TapActions::fromRawValue(qtext(s)).value_or(TapAction::none);
+            m.action = action(s);
             required |= kAction;
             return 1u << 2;
         }
