@@ -117,6 +117,42 @@ void BM_BaselineBareClientMessage(benchmark::State& state) {
 }
 BENCHMARK(BM_BaselineBareClientMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
+// Both in turn in one loop, so the machine's load falls on both alike: the counters hold each
+// one's mean and their ratio.
+void BM_InTurn(benchmark::State& state) {
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    x11::X11AppleScript scripts(*s.x);
+    const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
+    const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
+    std::uint32_t desktop = s.x->desktops()->current;
+    double executeSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        scripts.execute(desktop == 0 ? *right : *left);
+        s.waitForChange();
+        auto end = std::chrono::steady_clock::now();
+        executeSeconds += std::chrono::duration<double>(end - start).count();
+        desktop = desktop == 0 ? 1 : 0;
+
+        desktop = desktop == 0 ? 1 : 0;
+        start = std::chrono::steady_clock::now();
+        s.sendBare(desktop);
+        s.waitForChange();
+        end = std::chrono::steady_clock::now();
+        bareSeconds += std::chrono::duration<double>(end - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["execute_us"] = executeSeconds / n * 1e6;
+    state.counters["bare_us"] = bareSeconds / n * 1e6;
+    state.counters["ratio"] = executeSeconds / bareSeconds;
+}
+BENCHMARK(BM_InTurn)->Unit(benchmark::kMicrosecond);
+
 } // namespace
 
 BENCHMARK_MAIN();
