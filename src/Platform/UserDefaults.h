@@ -13,7 +13,8 @@ namespace dabswell {
 
 // Typed key-value settings kept in one JSON file. Values are QVariants of bool, double,
 // qint64, QString, QByteArray (data), QVariantList (array) or QVariantMap (dictionary).
-// Every write reaches the file before the call returns, atomically (a temporary file of its own
+// Every write through set() and remove() reaches the file before the call returns (those of
+// setCoalesced() follow on a worker thread), atomically (a temporary file of its own
 // beside it, fsync, rename); a symlinked file is written through to its target. Values this
 // process never set are written back exactly as they were read.
 // A file that is not valid JSON, nests too deep, is too large or cannot be read is moved aside
