@@ -4,16 +4,30 @@
 #include "support/CoordinatorFixture.h"
 #include "support/LogCapture.h"
 
+#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 #include <chrono>
+#include <fcntl.h>
+#include <memory>
+#include <unistd.h>
 
 using namespace dabswell;
 
 // From the lift record entering the multitouch manager to the executor being called: the
 // recognition, every gate, the match over the active profile and the log lines, without the
-// fixed 0.05 s action delay (virtual time here). Lines go to memory, not a terminal.
+// fixed 0.05 s action delay (virtual time here). Lines go to memory, or with a second argument
+// of 1 to stderr sent to a file; the cost per binding is the slope between the binding counts.
 static void BM_LiftToExecute(benchmark::State& state) {
     const int bindings = static_cast<int>(state.range(0));
+    const bool toFile = state.range(1) == 1;
+    QTemporaryDir dir;
+    const int savedStderr = toFile ? ::dup(2) : -1;
+    if (toFile) {
+        const int fd = ::open(dir.filePath(QStringLiteral("stderr")).toLocal8Bit().constData(),
+                              O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        ::dup2(fd, 2);
+        ::close(fd);
+    }
     test::CoordinatorFixture f;
     std::vector<TapPositionMapping> list;
     for (int i = 0; i < bindings; ++i) {
@@ -26,7 +40,7 @@ static void BM_LiftToExecute(benchmark::State& state) {
     }
     f.setBindings(list);
     f.coordinator->start();
-    test::LogCapture log;
+    auto log = toFile ? nullptr : std::make_unique<test::LogCapture>();
 
     MTFinger down{};
     down.identifier = 1;
@@ -50,13 +64,16 @@ static void BM_LiftToExecute(benchmark::State& state) {
         if (f.calls.size() != before + 1)
             state.SkipWithError("the executor was not called");
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
-        log.clear();
+        if (log)
+            log->clear();
+    }
+    if (toFile) {
+        ::dup2(savedStderr, 2);
+        ::close(savedStderr);
     }
 }
 BENCHMARK(BM_LiftToExecute)
-    ->Arg(1)
-    ->Arg(10)
-    ->Arg(50)
+    ->ArgsProduct({{1, 10, 50}, {0, 1}})
     ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 

@@ -5,8 +5,13 @@
 #include "support/Bindings.h"
 #include "support/VirtualClock.h"
 
+#include <QFile>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+#include <nlohmann/json.hpp>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace dabswell;
 
@@ -61,8 +66,9 @@ void BM_DecodeStoredProfiles(benchmark::State& state) {
 }
 BENCHMARK(BM_DecodeStoredProfiles)->Unit(benchmark::kMillisecond);
 
-// One binding edit: encode all profiles and write the defaults.
-void saveOnce(benchmark::State& state, UserDefaults& defaults) {
+// One binding edit: encode all profiles and write the defaults. The file is written by the
+// defaults' worker; with flush the edit is timed until it is in the file.
+void saveOnce(benchmark::State& state, UserDefaults& defaults, bool flush = false) {
     test::VirtualClock clock;
     defaults.set(kKey, *TapModelCoding::encodeStoredProfiles(bigStore()));
     TapPositionMappings store(10, defaults, clock);
@@ -70,6 +76,8 @@ void saveOnce(benchmark::State& state, UserDefaults& defaults) {
     for (auto _ : state) {
         edited.matchTolerance += 0.001;
         store.update(edited);
+        if (flush)
+            defaults.flush();
     }
     state.SetBytesProcessed(state.iterations() * defaults.dataForKey(kKey)->size());
 }
@@ -86,6 +94,76 @@ void BM_SaveStoreToFile(benchmark::State& state) {
     saveOnce(state, defaults);
 }
 BENCHMARK(BM_SaveStoreToFile)->Unit(benchmark::kMillisecond);
+
+void BM_SaveStoreToFileAndFlush(benchmark::State& state) {
+    QTemporaryDir dir;
+    UserDefaults defaults(dir.filePath(QStringLiteral("defaults.json")));
+    saveOnce(state, defaults, true);
+}
+BENCHMARK(BM_SaveStoreToFileAndFlush)->Unit(benchmark::kMillisecond);
+
+// The same store read from its file: the defaults and then the profiles.
+void BM_LoadStoreFromFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    UserDefaults(path).set(kKey, *TapModelCoding::encodeStoredProfiles(bigStore()));
+    test::VirtualClock clock;
+    for (auto _ : state) {
+        UserDefaults defaults(path);
+        TapPositionMappings store(10, defaults, clock);
+        benchmark::DoNotOptimize(store.profiles().data());
+    }
+}
+BENCHMARK(BM_LoadStoreFromFile)->Unit(benchmark::kMillisecond);
+
+// Baselines: what the same defaults document costs through nlohmann alone, a tree already built.
+nlohmann::ordered_json defaultsDocument() {
+    const QByteArray bytes = *TapModelCoding::encodeStoredProfiles(bigStore());
+    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
+    doc[TapPositionMappings::kActiveKey] = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
+    doc[TapPositionMappings::kProfilesKey]["$data"] = bytes.toBase64().toStdString();
+    return doc;
+}
+
+void BM_BaselineNlohmannSave(benchmark::State& state) {
+    QTemporaryDir dir;
+    const std::string path = dir.filePath(QStringLiteral("defaults.json")).toStdString();
+    const std::string tmp = path + ".tmp";
+    const auto doc = defaultsDocument();
+    for (auto _ : state) {
+        const std::string text = doc.dump(2);
+        const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+        size_t done = 0;
+        while (done < text.size()) {
+            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        ::fsync(fd);
+        ::close(fd);
+        ::rename(tmp.c_str(), path.c_str());
+    }
+}
+BENCHMARK(BM_BaselineNlohmannSave)->Unit(benchmark::kMillisecond);
+
+void BM_BaselineNlohmannLoad(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    {
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write(QByteArray::fromStdString(defaultsDocument().dump(2)));
+    }
+    for (auto _ : state) {
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QByteArray bytes = f.readAll();
+        benchmark::DoNotOptimize(
+            nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size()));
+    }
+}
+BENCHMARK(BM_BaselineNlohmannLoad)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

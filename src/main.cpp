@@ -3,6 +3,7 @@
 #include "CommandLine.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/X11/XConnection.h"
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
@@ -58,5 +59,8 @@ int main(int argc, char* argv[]) {
     // A TERM from the session or Ctrl+C in a terminal quits as the menu's Quit does.
     const QuitOnSignals quitOnSignals([] { QApplication::quit(); });
     assembly->launch();
-    return QApplication::exec();
+    const int status = QApplication::exec();
+    // Pending writes reach the file before the process ends, whatever the quit came from.
+    UserDefaults::standard().flush();
+    return status;
 }

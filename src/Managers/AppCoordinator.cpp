@@ -117,12 +117,19 @@ void AppCoordinator::handleTrackpadTap(const MultitouchManager::TapInfo& tap) {
 
 std::optional<TapPositionMapping>
 AppCoordinator::matchedBinding(const MultitouchManager::TapInfo& tap) {
-    if (const auto profile = positionMappings_->activeProfile()) {
-        for (const TapPositionMapping& binding : profile->bindings) {
+    if (const auto* bindings = positionMappings_->activeBindings()) {
+        // One write for all the lines; the text is built in one reused buffer.
+        Log::Batch batch(Log::Stream::Err);
+        QString line;
+        for (const TapPositionMapping& binding : *bindings) {
             if (binding.samples.empty())
                 continue;
-            log(QStringLiteral("  ▸ binding '") + binding.name + QStringLiteral("': ") +
-                binding.diagnose(TapSample{tap.x, tap.y}));
+            line.resize(0);
+            line += QStringLiteral("AppCoordinator:   ▸ binding '");
+            line += binding.name;
+            line += QLatin1String("': ");
+            line += binding.diagnose(TapSample{tap.x, tap.y});
+            batch.add(line);
         }
     }
 

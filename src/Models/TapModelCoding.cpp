@@ -1,5 +1,7 @@
 #include "Models/TapModelCoding.h"
 
+#include "Models/StoredProfilesReader.h"
+#include "Models/StoredProfilesWriter.h"
 #include "Models/Uuid.h"
 #include "Platform/BoundedJson.h"
 #include "Platform/UserDefaults.h"
@@ -102,6 +104,40 @@ std::vector<TapSample> lenientSamples(const ReadJson* v) {
     return samples;
 }
 
+// The reading steps every decoder repeats.
+
+// A member that must be there and read; absent when missing, null or not of its kind.
+std::optional<QString> requiredText(const ReadJson& object, const char* key) {
+    const ReadJson* v = member(object, key);
+    return v ? text(*v) : std::nullopt;
+}
+
+std::optional<QUuid> requiredId(const ReadJson& object) {
+    const auto t = requiredText(object, "id");
+    return t ? uuidFromText(*t) : std::nullopt;
+}
+
+// A member that may be missing or null (out stays empty); when present it must read.
+template <class T, class Read>
+bool optionalMember(const ReadJson& object, const char* key, std::optional<T>& out, Read read) {
+    const ReadJson* v = member(object, key);
+    if (!v)
+        return true;
+    out = read(*v);
+    return out.has_value();
+}
+
+// The member as a finite number; absent for anything else.
+std::optional<double> numberMember(const ReadJson& object, const char* key) {
+    const ReadJson* v = member(object, key);
+    return v ? finiteNumber(*v) : std::nullopt;
+}
+
+// A lenient number: anything but a finite number takes the default.
+double numberOr(const ReadJson& object, const char* key, double fallback) {
+    return numberMember(object, key).value_or(fallback);
+}
+
 std::optional<QByteArray> dumpCompact(const WrittenJson& json) {
     try {
         return QByteArray::fromStdString(json.dump());
@@ -194,10 +230,8 @@ std::optional<WrittenJson> encode(const TapProfile& p, DateForm form) {
 std::optional<TapSample> decodeSample(const ReadJson& json) {
     if (!json.is_object())
         return std::nullopt;
-    const ReadJson* x = member(json, "x");
-    const ReadJson* y = member(json, "y");
-    const auto xv = x ? finiteNumber(*x) : std::nullopt;
-    const auto yv = y ? finiteNumber(*y) : std::nullopt;
+    const auto xv = numberMember(json, "x");
+    const auto yv = numberMember(json, "y");
     if (!xv || !yv)
         return std::nullopt;
     return TapSample{*xv, *yv};
@@ -207,79 +241,42 @@ std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm f
     if (!json.is_object())
         return std::nullopt;
     TapPositionMapping m;
-
-    const ReadJson* id = member(json, "id");
-    const auto idText = id ? text(*id) : std::nullopt;
-    const auto uuid = idText ? uuidFromText(*idText) : std::nullopt;
-    if (!uuid)
+    const auto id = requiredId(json);
+    auto name = requiredText(json, "name");
+    const auto action = requiredText(json, "action");
+    if (!id || !name || !action)
         return std::nullopt;
-    m.id = *uuid;
-
-    const ReadJson* name = member(json, "name");
-    const auto nameText = name ? text(*name) : std::nullopt;
-    if (!nameText)
-        return std::nullopt;
-    m.name = *nameText;
-
+    m.id = *id;
+    m.name = std::move(*name);
     // An action this version does not know reads as none rather than failing the binding.
-    const ReadJson* action = member(json, "action");
-    const auto actionText = action ? text(*action) : std::nullopt;
-    if (!actionText)
-        return std::nullopt;
-    m.action = TapActions::fromRawValue(*actionText).value_or(TapAction::none);
+    m.action = TapActions::fromRawValue(*action).value_or(TapAction::none);
 
-    if (const ReadJson* v = member(json, "appName")) {
-        m.appName = text(*v);
-        if (!m.appName)
-            return std::nullopt;
-    }
-    if (const ReadJson* v = member(json, "windowTitle")) {
-        m.windowTitle = text(*v);
-        if (!m.windowTitle)
-            return std::nullopt;
-    }
-    if (const ReadJson* v = member(json, "targetWindowID")) {
-        m.targetWindowID = windowNumber(*v);
-        if (!m.targetWindowID)
-            return std::nullopt;
-    }
+    if (!optionalMember(json, "appName", m.appName, text) ||
+        !optionalMember(json, "windowTitle", m.windowTitle, text) ||
+        !optionalMember(json, "targetWindowID", m.targetWindowID, windowNumber))
+        return std::nullopt;
     m.samples = lenientSamples(member(json, "samples"));
-    if (const ReadJson* v = member(json, "lastRecordedAt")) {
-        m.lastRecordedAt = date(*v, form);
-        if (!m.lastRecordedAt)
-            return std::nullopt;
-    }
-    const ReadJson* tolerance = member(json, "matchTolerance");
-    m.matchTolerance = (tolerance ? finiteNumber(*tolerance) : std::nullopt).value_or(1.0);
-    const ReadJson* radius = member(json, "explicitMatchRadius");
-    m.explicitMatchRadius = radius ? finiteNumber(*radius) : std::nullopt;
-    const ReadJson* pressure = member(json, "minimumPressure");
-    m.minimumPressure = (pressure ? finiteNumber(*pressure) : std::nullopt).value_or(0.0);
+    if (!optionalMember(json, "lastRecordedAt", m.lastRecordedAt,
+                        [form](const ReadJson& v) { return date(v, form); }))
+        return std::nullopt;
+    m.matchTolerance = numberOr(json, "matchTolerance", 1.0);
+    m.explicitMatchRadius = numberMember(json, "explicitMatchRadius");
+    m.minimumPressure = numberOr(json, "minimumPressure", 0.0);
     const ReadJson* click = member(json, "requireClick");
     m.requireClick = click && click->is_boolean() ? click->get<bool>() : requireClickFallback();
-    const ReadJson* force = member(json, "clickForce");
-    m.clickForce = (force ? finiteNumber(*force) : std::nullopt).value_or(0.6);
+    m.clickForce = numberOr(json, "clickForce", 0.6);
     return m;
 }
 
 std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form) {
     if (!json.is_object())
         return std::nullopt;
-    TapProfile p;
-    const ReadJson* id = member(json, "id");
-    const auto idText = id ? text(*id) : std::nullopt;
-    const auto uuid = idText ? uuidFromText(*idText) : std::nullopt;
-    if (!uuid)
-        return std::nullopt;
-    p.id = *uuid;
-    const ReadJson* name = member(json, "name");
-    const auto nameText = name ? text(*name) : std::nullopt;
-    if (!nameText)
-        return std::nullopt;
-    p.name = *nameText;
+    const auto id = requiredId(json);
+    auto name = requiredText(json, "name");
     const ReadJson* bindings = member(json, "bindings");
-    if (!bindings || !bindings->is_array())
+    if (!id || !name || !bindings || !bindings->is_array())
         return std::nullopt;
+    TapProfile p{*id, std::move(*name), {}};
     p.bindings.reserve(bindings->size());
     for (const ReadJson& e : *bindings) {
         auto m = decodeMapping(e, form);
@@ -291,6 +288,10 @@ std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form) {
 }
 
 std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles) {
+    return StoredProfilesWriter::write(profiles);
+}
+
+std::optional<QByteArray> encodeStoredProfilesThroughTree(const std::vector<TapProfile>& profiles) {
     WrittenJson list = WrittenJson::array();
     for (const TapProfile& p : profiles) {
         auto e = encode(p, DateForm::referenceSeconds);
@@ -306,37 +307,69 @@ namespace {
 // A stored list read element by element; absent when any element fails, the bytes are over the
 // stored bound or memory runs out.
 template <class T, class Decode>
-std::optional<std::vector<T>> decodeStoredList(const QByteArray& bytes, Decode decode) {
+std::optional<std::vector<T>> decodeThroughTree(const QByteArray& bytes, Decode decode) {
+    const ReadJson json = parse(bytes);
+    if (!json.is_array())
+        return std::nullopt;
+    std::vector<T> list;
+    list.reserve(json.size());
+    for (const ReadJson& e : json) {
+        auto v = decode(e, DateForm::referenceSeconds);
+        if (!v)
+            return std::nullopt;
+        list.push_back(std::move(*v));
+    }
+    return list;
+}
+
+// The direct reader first; what it leaves, the tree decides.
+template <class Read>
+auto decodeStoredList(const QByteArray& bytes, bool direct, Read read)
+    -> decltype(read(bytes, true)) {
     if (bytes.size() > kMaxStoredBytes)
         return std::nullopt;
     try {
-        const ReadJson json = parse(bytes);
-        if (!json.is_array())
-            return std::nullopt;
-        std::vector<T> list;
-        list.reserve(json.size());
-        for (const ReadJson& e : json) {
-            auto v = decode(e, DateForm::referenceSeconds);
-            if (!v)
-                return std::nullopt;
-            list.push_back(std::move(*v));
+        if (direct) {
+            if (auto list = read(bytes, true))
+                return list;
         }
-        return list;
+        return read(bytes, false);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
 
-} // namespace
-
-std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
-    return decodeStoredList<TapProfile>(
+std::optional<std::vector<TapProfile>> readProfiles(const QByteArray& bytes, bool direct) {
+    if (direct)
+        return StoredProfilesReader::profiles(bytes);
+    return decodeThroughTree<TapProfile>(
         bytes, [](const ReadJson& j, DateForm form) { return decodeProfile(j, form); });
 }
 
-std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
-    return decodeStoredList<TapPositionMapping>(
+std::optional<std::vector<TapPositionMapping>> readMappings(const QByteArray& bytes, bool direct) {
+    if (direct)
+        return StoredProfilesReader::mappings(bytes);
+    return decodeThroughTree<TapPositionMapping>(
         bytes, [](const ReadJson& j, DateForm form) { return decodeMapping(j, form); });
+}
+
+} // namespace
+
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
+    return decodeStoredList(bytes, true, readProfiles);
+}
+
+std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
+    return decodeStoredList(bytes, true, readMappings);
+}
+
+std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes) {
+    return decodeStoredList(bytes, false, readProfiles);
+}
+
+std::optional<std::vector<TapPositionMapping>>
+decodeStoredMappingsThroughTree(const QByteArray& bytes) {
+    return decodeStoredList(bytes, false, readMappings);
 }
 
 } // namespace dabswell::TapModelCoding

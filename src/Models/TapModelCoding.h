@@ -38,6 +38,12 @@ std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& pr
 std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes);
 std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes);
 
+// The same through a JSON tree: the reference the direct forms above must agree with.
+std::optional<QByteArray> encodeStoredProfilesThroughTree(const std::vector<TapProfile>& profiles);
+std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes);
+std::optional<std::vector<TapPositionMapping>>
+decodeStoredMappingsThroughTree(const QByteArray& bytes);
+
 // Parses bytes without throwing; a discarded value when they are not JSON, nest deeper than
 // BoundedJson::kMaxDepth or exhaust memory.
 ReadJson parse(const QByteArray& bytes);

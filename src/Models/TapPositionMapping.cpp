@@ -3,8 +3,11 @@
 #include "Platform/CFormat.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
 #include <limits>
+#include <string_view>
 
 namespace dabswell {
 
@@ -51,6 +54,32 @@ QString TapPositionMapping::diagnose(TapSample point) const {
         return QStringLiteral("(not recorded)");
     const double nearest = nearestDistance(point);
     const double radius = matchRadius();
+    // Written piece by piece: the log writes one of these per binding on every tap.
+    char text[128];
+    char* const last = text + sizeof text;
+    char* p = text;
+    const auto put = [&](std::string_view s) {
+        if (p && last - p >= static_cast<std::ptrdiff_t>(s.size())) {
+            std::memcpy(p, s.data(), s.size());
+            p += s.size();
+        } else {
+            p = nullptr;
+        }
+    };
+    put(nearest <= radius ? "[MATCH] nearest=" : "[REJECT] nearest=");
+    p = p ? cformatFixed(p, last, nearest, 4) : nullptr;
+    put(" radius=");
+    p = p ? cformatFixed(p, last, radius, 4) : nullptr;
+    put(" (samples=");
+    if (p) {
+        const auto r = std::to_chars(p, last, static_cast<int>(samples.size()));
+        p = r.ec == std::errc() ? r.ptr : nullptr;
+    }
+    put(", tolerance=");
+    p = p ? cformatFixed(p, last, matchTolerance, 1) : nullptr;
+    put(")");
+    if (p)
+        return QString::fromLatin1(text, p - text);
     return cformat("%s nearest=%.4f radius=%.4f (samples=%d, tolerance=%.1f)",
                    nearest <= radius ? "[MATCH]" : "[REJECT]", nearest, radius,
                    static_cast<int>(samples.size()), matchTolerance);

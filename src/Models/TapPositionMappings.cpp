@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <type_traits>
 
 namespace dabswell {
 
@@ -41,6 +42,10 @@ TapPositionMappings::TapPositionMappings(qint64 defaultSeedCount, UserDefaults& 
                                          Clock& clock, QObject* parent)
     : QObject(parent), defaultSeedCount_(defaultSeedCount), defaults_(defaults), clock_(clock) {
     load();
+}
+
+TapPositionMappings::~TapPositionMappings() {
+    defaults_.flush();
 }
 
 void TapPositionMappings::load() {
@@ -96,14 +101,19 @@ void TapPositionMappings::preserveUnreadableProfiles(bool fromOlderList) {
 
 void TapPositionMappings::setProfiles(std::vector<TapProfile> profiles) {
     profiles_ = std::move(profiles);
-    emit profilesChanged();
-    saveProfiles();
+    announceAndSaveProfiles();
 }
 
 void TapPositionMappings::setActiveProfileId(QUuid id) {
     activeProfileId_ = id;
     emit activeProfileIdChanged();
     saveActive();
+}
+
+// Listeners hear of a change before it is written, as every edit does.
+void TapPositionMappings::announceAndSaveProfiles() {
+    emit profilesChanged();
+    saveProfiles();
 }
 
 void TapPositionMappings::saveProfiles() {
@@ -119,7 +129,8 @@ void TapPositionMappings::saveProfiles() {
                          static_cast<long long>(TapModelCoding::kMaxStoredBytes)));
         return;
     }
-    defaults_.set(key(kProfilesKey), *bytes);
+    // Every edit writes the whole list: the worker writes only the newest of quick edits.
+    defaults_.setCoalesced(key(kProfilesKey), *bytes);
 }
 
 void TapPositionMappings::saveActive() {
@@ -140,6 +151,11 @@ std::optional<TapProfile> TapPositionMappings::activeProfile() const {
     return profiles_[*index];
 }
 
+const std::vector<TapPositionMapping>* TapPositionMappings::activeBindings() const {
+    const auto index = activeProfileIndex();
+    return index ? &profiles_[*index].bindings : nullptr;
+}
+
 void TapPositionMappings::switchTo(QUuid profileId) {
     const bool exists = std::any_of(profiles_.begin(), profiles_.end(),
                                     [&](const TapProfile& p) { return p.id == profileId; });
@@ -147,55 +163,47 @@ void TapPositionMappings::switchTo(QUuid profileId) {
         setActiveProfileId(profileId);
 }
 
-void TapPositionMappings::add(const TapPositionMapping& mapping) {
+template <class Edit> void TapPositionMappings::editActiveBindings(Edit edit) {
     const auto index = activeProfileIndex();
     if (!index)
         return;
-    profiles_[*index].bindings.push_back(mapping);
-    emit profilesChanged();
-    saveProfiles();
+    if constexpr (std::is_void_v<decltype(edit(profiles_[*index].bindings))>) {
+        edit(profiles_[*index].bindings);
+    } else {
+        if (!edit(profiles_[*index].bindings))
+            return;
+    }
+    announceAndSaveProfiles();
+}
+
+void TapPositionMappings::add(const TapPositionMapping& mapping) {
+    editActiveBindings([&](std::vector<TapPositionMapping>& b) { b.push_back(mapping); });
 }
 
 void TapPositionMappings::update(const TapPositionMapping& mapping) {
-    const auto index = activeProfileIndex();
-    if (!index)
-        return;
-    auto& bindings = profiles_[*index].bindings;
-    const auto it = std::find_if(bindings.begin(), bindings.end(),
-                                 [&](const TapPositionMapping& m) { return m.id == mapping.id; });
-    if (it == bindings.end())
-        return;
-    *it = mapping;
-    emit profilesChanged();
-    saveProfiles();
+    editActiveBindings([&](std::vector<TapPositionMapping>& b) {
+        const auto it = std::find_if(
+            b.begin(), b.end(), [&](const TapPositionMapping& m) { return m.id == mapping.id; });
+        if (it == b.end())
+            return false;
+        *it = mapping;
+        return true;
+    });
 }
 
 void TapPositionMappings::remove(QUuid mappingId) {
-    const auto index = activeProfileIndex();
-    if (!index)
-        return;
-    std::erase_if(profiles_[*index].bindings,
-                  [&](const TapPositionMapping& m) { return m.id == mappingId; });
-    emit profilesChanged();
-    saveProfiles();
+    editActiveBindings([&](std::vector<TapPositionMapping>& b) {
+        std::erase_if(b, [&](const TapPositionMapping& m) { return m.id == mappingId; });
+    });
 }
 
 void TapPositionMappings::resetToDefaultLayout(qint64 count) {
-    const auto index = activeProfileIndex();
-    if (!index)
-        return;
-    profiles_[*index].bindings = buildDefaultLayout(count, clock_.now());
-    emit profilesChanged();
-    saveProfiles();
+    editActiveBindings(
+        [&](std::vector<TapPositionMapping>& b) { b = buildDefaultLayout(count, clock_.now()); });
 }
 
 void TapPositionMappings::clearAllBindings() {
-    const auto index = activeProfileIndex();
-    if (!index)
-        return;
-    profiles_[*index].bindings.clear();
-    emit profilesChanged();
-    saveProfiles();
+    editActiveBindings([](std::vector<TapPositionMapping>& b) { b.clear(); });
 }
 
 QUuid TapPositionMappings::createProfile(const QString& name) {
@@ -220,8 +228,7 @@ void TapPositionMappings::renameProfile(QUuid id, const QString& name) {
     if (it == profiles_.end())
         return;
     it->name = trimmed;
-    emit profilesChanged();
-    saveProfiles();
+    announceAndSaveProfiles();
 }
 
 void TapPositionMappings::removeProfile(QUuid id) {
@@ -370,11 +377,7 @@ ProfileImportResult TapPositionMappings::importProfile(const QByteArray& data, b
         setActiveProfileId(id);
         return ProfileImportResult::success(id);
     }
-    if (const auto index = activeProfileIndex()) {
-        profiles_[*index].bindings = std::move(bindings);
-        emit profilesChanged();
-        saveProfiles();
-    }
+    editActiveBindings([&](std::vector<TapPositionMapping>& b) { b = std::move(bindings); });
     return ProfileImportResult::success(activeProfileId_);
 }
 

@@ -19,7 +19,8 @@ namespace dabswell {
 class UserDefaults;
 
 // The one store of all profiles and of which one is active. Every change is announced and then
-// written to the user defaults before the call returns.
+// written to the user defaults: held there at once, in the file as soon as the defaults' writer
+// gets to it, and at the latest when the store goes away.
 class TapPositionMappings : public QObject {
     Q_OBJECT
 public:
@@ -31,6 +32,8 @@ public:
 
     TapPositionMappings(qint64 defaultSeedCount, UserDefaults& defaults,
                         Clock& clock = Clock::system(), QObject* parent = nullptr);
+    // Waits for the profiles to reach the file.
+    ~TapPositionMappings() override;
 
     const std::vector<TapProfile>& profiles() const { return profiles_; }
     QUuid activeProfileId() const { return activeProfileId_; }
@@ -40,6 +43,8 @@ public:
     void setActiveProfileId(QUuid id);
 
     std::optional<TapProfile> activeProfile() const;
+    // The active profile's bindings in place, without a copy; null without an active profile.
+    const std::vector<TapPositionMapping>* activeBindings() const;
 
     void switchTo(QUuid profileId);
 
@@ -72,6 +77,10 @@ private:
     std::optional<std::size_t> activeProfileIndex() const;
     void saveProfiles();
     void saveActive();
+    void announceAndSaveProfiles();
+    // Applies an edit to the active profile's bindings (nothing without one), then announces
+    // the change and writes it, in that order. The edit returns false to leave both out.
+    template <class Edit> void editActiveBindings(Edit edit);
 
     static std::vector<TapPositionMapping> buildDefaultLayout(qint64 count, Date now);
     static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data);

@@ -1,5 +1,6 @@
 #include "Platform/CFormat.h"
 
+#include <charconv>
 #include <clocale>
 #include <cstdarg>
 #include <cstdio>
@@ -52,6 +53,11 @@ QString cformat(const char* format, ...) {
     }
     va_end(copy);
     return out;
+}
+
+char* cformatFixed(char* first, char* last, double value, int decimals) {
+    const auto r = std::to_chars(first, last, value, std::chars_format::fixed, decimals);
+    return r.ec == std::errc() ? r.ptr : nullptr;
 }
 
 } // namespace dabswell

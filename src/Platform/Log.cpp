@@ -62,6 +62,33 @@ void write(Stream stream, const QString& rawLine) {
     std::fflush(f);
 }
 
+Batch::Batch(Stream stream) : stream_(stream) {
+    std::lock_guard lock(sinkMutex());
+    sink_ = currentSink();
+}
+
+Batch::~Batch() {
+    flush();
+}
+
+void Batch::add(const QString& line) {
+    if (sink_) {
+        sink_(stream_, escaped(line));
+        return;
+    }
+    bytes_ += escaped(line).toUtf8();
+    bytes_ += '\n';
+}
+
+void Batch::flush() {
+    if (bytes_.isEmpty())
+        return;
+    FILE* f = stream_ == Stream::Out ? stdout : stderr;
+    std::fwrite(bytes_.constData(), 1, static_cast<size_t>(bytes_.size()), f);
+    std::fflush(f);
+    bytes_.resize(0);
+}
+
 void out(const QString& line) {
     write(Stream::Out, line);
 }

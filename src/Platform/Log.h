@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 #include <functional>
 
@@ -13,6 +14,24 @@ enum class Stream { Out, Err };
 void out(const QString& line);
 void err(const QString& line);
 void write(Stream stream, const QString& line);
+
+// Lines written together with one write when the batch ends (or flush() is called), each
+// escaped as write() escapes it: for bursts such as one line per binding on a tap.
+class Batch {
+public:
+    explicit Batch(Stream stream);
+    ~Batch();
+    Batch(const Batch&) = delete;
+    Batch& operator=(const Batch&) = delete;
+
+    void add(const QString& line);
+    void flush();
+
+private:
+    Stream stream_;
+    std::function<void(Stream, const QString&)> sink_;
+    QByteArray bytes_;
+};
 
 // The line as it is written: line feed and tab as \n and \t, every other control character
 // (C0, DEL, C1) as \xNN.

@@ -2,6 +2,7 @@
 
 #include "Platform/BoundedJson.h"
 #include "Platform/CFormat.h"
+#include "Platform/JsonObjectMembers.h"
 #include "Platform/Log.h"
 
 #include <QDateTime>
@@ -10,15 +11,20 @@
 #include <QFileInfo>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
+#include <array>
 #include <cerrno>
 #include <climits>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
 #include <limits>
+#include <mutex>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace dabswell {
@@ -117,6 +123,159 @@ QVariant fromJson(const Json& j) {
 
 std::string compact(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
+}
+
+// The compact text of a data value, put together directly: base64 characters need no escapes.
+std::string dataText(std::string_view base64) {
+    std::string text;
+    text.reserve(base64.size() + 16);
+    text += "{\"";
+    text += kDataTag;
+    text += "\":\"";
+    text += base64;
+    text += "\"}";
+    return text;
+}
+
+// Standard base64 with padding, as QByteArray::toBase64 writes it, two characters per lookup.
+void appendBase64(std::string& out, const QByteArray& data) {
+    static constexpr char kDigits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    static const auto kPairs = [] {
+        std::array<char, 8192> pairs{};
+        for (int i = 0; i < 4096; ++i) {
+            pairs[2 * i] = kDigits[i >> 6];
+            pairs[2 * i + 1] = kDigits[i & 63];
+        }
+        return pairs;
+    }();
+    const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
+    const std::size_t n = static_cast<std::size_t>(data.size());
+    const std::size_t start = out.size();
+    out.resize(start + (n + 2) / 3 * 4);
+    char* o = out.data() + start;
+    std::size_t i = 0;
+    for (; i + 3 <= n; i += 3, o += 4) {
+        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
+        std::memcpy(o, &kPairs[2 * (v >> 12)], 2);
+        std::memcpy(o + 2, &kPairs[2 * (v & 0xfff)], 2);
+    }
+    if (i < n) {
+        const unsigned v = unsigned(in[i]) << 16 | (i + 1 < n ? unsigned(in[i + 1]) << 8 : 0u);
+        o[0] = kDigits[v >> 18];
+        o[1] = kDigits[(v >> 12) & 63];
+        o[2] = i + 1 < n ? kDigits[(v >> 6) & 63] : '=';
+        o[3] = '=';
+    }
+}
+
+// Standard base64 in its one canonical form (whole groups of four, padding only at the end);
+// absent for anything else, which QByteArray's own decoder then judges. Where both read the
+// text they give the same bytes.
+std::optional<QByteArray> decodeCanonicalBase64(std::string_view text) {
+    static const auto kValues = [] {
+        std::array<std::uint8_t, 256> values{};
+        values.fill(0xff);
+        const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+        for (std::uint8_t i = 0; i < 64; ++i)
+            values[static_cast<unsigned char>(digits[i])] = i;
+        return values;
+    }();
+    if (text.size() % 4 != 0)
+        return std::nullopt;
+    std::size_t padding = 0;
+    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
+        ++padding;
+    const std::size_t groups = text.size() / 4;
+    QByteArray out;
+    out.resize(static_cast<qsizetype>(groups * 3 - padding));
+    auto* o = reinterpret_cast<unsigned char*>(out.data());
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    const std::size_t full = padding ? groups - 1 : groups;
+    std::uint8_t bad = 0;
+    for (std::size_t g = 0; g < full; ++g, in += 4, o += 3) {
+        const std::uint8_t a = kValues[in[0]], b = kValues[in[1]], c = kValues[in[2]],
+                           d = kValues[in[3]];
+        bad |= a | b | c | d;
+        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | d;
+        o[0] = static_cast<unsigned char>(v >> 16);
+        o[1] = static_cast<unsigned char>(v >> 8);
+        o[2] = static_cast<unsigned char>(v);
+    }
+    if (bad & 0xc0)
+        return std::nullopt;
+    if (padding) {
+        const std::uint8_t a = kValues[in[0]], b = kValues[in[1]];
+        const std::uint8_t c = padding == 1 ? kValues[in[2]] : 0;
+        if ((a | b | c) & 0xc0)
+            return std::nullopt;
+        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
+        o[0] = static_cast<unsigned char>(v >> 16);
+        if (padding == 1)
+            o[1] = static_cast<unsigned char>(v >> 8);
+    }
+    return out;
+}
+
+// A value's compact JSON text.
+std::string storedText(const QVariant& value) {
+    if (value.typeId() != QMetaType::QByteArray)
+        return compact(toJson(value));
+    const QByteArray data = value.toByteArray();
+    std::string text;
+    text.reserve(static_cast<std::size_t>(data.size()) / 3 * 4 + 20);
+    text += "{\"";
+    text += kDataTag;
+    text += "\":\"";
+    appendBase64(text, data);
+    text += "\"}";
+    return text;
+}
+
+struct ReadValues {
+    std::map<QString, QVariant> values;
+    std::map<QString, std::string> stored;
+};
+
+// The document member by member, data values decoded straight from their base64, so a large
+// one is not walked by the JSON reader. Absent when any member does not read this way; the
+// whole-document reader then judges the file.
+std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
+    const auto members =
+        JsonObjectMembers::split(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    if (!members)
+        return std::nullopt;
+    ReadValues out;
+    const auto parse = [](std::string_view text, int maxDepth) -> std::optional<Json> {
+        if (!BoundedJson::withinDepth(text.data(), text.data() + text.size(), maxDepth))
+            return std::nullopt;
+        auto parsed = BoundedJson::parse<Json>(text.data(), text.data() + text.size());
+        if (parsed.failure == BoundedJson::Failure::outOfMemory)
+            throw std::bad_alloc();
+        if (parsed.failure != BoundedJson::Failure::none)
+            return std::nullopt;
+        return std::move(parsed.value);
+    };
+    for (const JsonObjectMembers::Member& m : *members) {
+        const auto keyJson = parse(m.key, 0);
+        if (!keyJson || !keyJson->is_string())
+            return std::nullopt;
+        const QString key = QString::fromStdString(keyJson->get_ref<const std::string&>());
+        if (const auto base64 = JsonObjectMembers::base64Data(m.value)) {
+            if (auto decoded = decodeCanonicalBase64(*base64)) {
+                out.values[key] = std::move(*decoded);
+                out.stored[key] = dataText(*base64);
+                continue;
+            }
+        }
+        // One level less than the whole document allows: the object around it is one.
+        const auto value = parse(m.value, BoundedJson::kMaxDepth - 1);
+        if (!value)
+            return std::nullopt;
+        out.values[key] = fromJson(*value);
+        out.stored[key] = compact(*value);
+    }
+    return out;
 }
 
 QString errnoText(int error) {
@@ -255,6 +414,11 @@ void UserDefaults::load() {
         return;
     }
     try {
+        if (auto read = readByMembers(bytes)) {
+            values_ = std::move(read->values);
+            stored_ = std::move(read->stored);
+            return;
+        }
         auto parsed = BoundedJson::parse<Json>(bytes.constData(), bytes.constData() + bytes.size());
         bytes.clear();
         switch (parsed.failure) {
@@ -305,14 +469,15 @@ void UserDefaults::setAside(const QString& target, const char* kind, const QStri
                  .arg(target, reason, aside.error));
 }
 
-bool UserDefaults::persist() const {
-    if (path_.isEmpty())
-        return true;
-    if (readOnly_)
-        return false;
+std::string UserDefaults::fileText() const {
     // One member per line, each value compact: the file grows with its content, whatever the
     // nesting.
-    std::string bytes = "{";
+    std::size_t size = 8;
+    for (const auto& [key, text] : stored_)
+        size += static_cast<std::size_t>(key.size()) * 3 + text.size() + 8;
+    std::string bytes;
+    bytes.reserve(size);
+    bytes += "{";
     bool first = true;
     for (const auto& [key, text] : stored_) {
         bytes += first ? "\n  " : ",\n  ";
@@ -322,8 +487,14 @@ bool UserDefaults::persist() const {
         bytes += text;
     }
     bytes += first ? "}\n" : "\n}\n";
+    return bytes;
+}
 
-    const QString target = resolvedPath(path_);
+namespace {
+
+// Temporary file of its own, fsync, rename, then the folder synced: old or new, never torn.
+bool writeFileAtomically(const QString& path, const std::string& bytes) {
+    const QString target = resolvedPath(path);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath())) {
         Log::err(QStringLiteral("UserDefaults: cannot create %1").arg(info.absolutePath()));
@@ -353,6 +524,133 @@ bool UserDefaults::persist() const {
         ::close(dfd);
     }
     return true;
+}
+
+} // namespace
+
+// Writes the newest file text handed to it, one at a time, on a thread of its own. Texts are
+// numbered; a text older than one already written is dropped.
+class UserDefaults::Writer {
+public:
+    explicit Writer(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    ~Writer() {
+        {
+            std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        wake_.notify_all();
+        thread_.join();
+    }
+
+    void post(std::uint64_t generation, std::string text) {
+        {
+            std::lock_guard lock(mutex_);
+            pending_ = Pending{generation, std::move(text)};
+        }
+        wake_.notify_all();
+    }
+
+    // A write on the calling thread, ordered with the worker's.
+    bool writeNow(std::uint64_t generation, const std::string& text) {
+        {
+            std::lock_guard lock(mutex_);
+            if (pending_ && pending_->generation < generation)
+                pending_.reset();
+        }
+        // Locks are always taken file first, then state.
+        std::lock_guard file(fileMutex_);
+        const bool ok = writeFileAtomically(path_, text);
+        std::lock_guard again(mutex_);
+        written_ = std::max(written_, generation);
+        return ok;
+    }
+
+    void flush() {
+        std::unique_lock lock(mutex_);
+        idle_.wait(lock, [this] { return !pending_ && !busy_; });
+    }
+
+private:
+    struct Pending {
+        std::uint64_t generation;
+        std::string text;
+    };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return pending_ || stopping_; });
+            if (!pending_) // stopping, with nothing left to write
+                return;
+            Pending job = std::move(*pending_);
+            pending_.reset();
+            busy_ = true;
+            lock.unlock();
+            {
+                std::lock_guard file(fileMutex_);
+                bool newer;
+                {
+                    std::lock_guard check(mutex_);
+                    newer = job.generation > written_;
+                }
+                if (newer)
+                    writeFileAtomically(path_, job.text);
+                std::lock_guard done(mutex_);
+                written_ = std::max(written_, job.generation);
+            }
+            lock.lock();
+            busy_ = false;
+            if (!pending_)
+                idle_.notify_all();
+        }
+    }
+
+    const QString path_;
+    std::mutex mutex_;
+    std::mutex fileMutex_; // held for a whole write, by the worker or a direct one
+    std::condition_variable wake_;
+    std::condition_variable idle_;
+    std::optional<Pending> pending_;
+    std::uint64_t written_ = 0;
+    bool busy_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
+UserDefaults::~UserDefaults() {
+    flush();
+}
+
+void UserDefaults::flush() {
+    if (writer_)
+        writer_->flush();
+}
+
+bool UserDefaults::persist() {
+    if (path_.isEmpty())
+        return true;
+    if (readOnly_)
+        return false;
+    const std::string text = fileText();
+    if (writer_)
+        return writer_->writeNow(++generation_, text);
+    ++generation_;
+    return writeFileAtomically(path_, text);
+}
+
+bool UserDefaults::setCoalesced(const QString& key, const QVariant& value) {
+    values_[key] = value;
+    stored_[key] = storedText(value);
+    bool ok = true;
+    if (readOnly_) {
+        ok = false;
+    } else if (!path_.isEmpty()) {
+        if (!writer_)
+            writer_ = std::make_unique<Writer>(path_);
+        writer_->post(++generation_, fileText());
+    }
+    emit changed(key);
+    return ok;
 }
 
 std::optional<QVariant> UserDefaults::object(const QString& key) const {
@@ -465,7 +763,7 @@ QStringList UserDefaults::keys() const {
 
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     values_[key] = value;
-    stored_[key] = compact(toJson(value));
+    stored_[key] = storedText(value);
     const bool ok = persist();
     emit changed(key);
     return ok;

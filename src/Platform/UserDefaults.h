@@ -5,13 +5,16 @@
 #include <QString>
 #include <QVariant>
 #include <map>
+#include <memory>
 #include <optional>
+#include <string>
 
 namespace dabswell {
 
 // Typed key-value settings kept in one JSON file. Values are QVariants of bool, double,
 // qint64, QString, QByteArray (data), QVariantList (array) or QVariantMap (dictionary).
-// Every write reaches the file before the call returns, atomically (a temporary file of its own
+// Every write through set() and remove() reaches the file before the call returns (those of
+// setCoalesced() follow on a worker thread), atomically (a temporary file of its own
 // beside it, fsync, rename); a symlinked file is written through to its target. Values this
 // process never set are written back exactly as they were read.
 // A file that is not valid JSON, nests too deep, is too large or cannot be read is moved aside
@@ -52,19 +55,34 @@ public:
     bool set(const QString& key, const QVariant& value);
     bool remove(const QString& key);
 
+    // For large values changed often: held and announced at once like set(), but the file is
+    // written on a worker thread, which starts at once and writes only the newest state when
+    // changes come faster than it writes. The file is replaced as atomically as by set(); a
+    // later set() supersedes a pending write. Returns false only when nothing is written.
+    bool setCoalesced(const QString& key, const QVariant& value);
+    // Waits until every change has reached the file; the destructor does too.
+    void flush();
+
+    ~UserDefaults() override;
+
 signals:
     void changed(const QString& key);
 
 private:
     void load();
     void setAside(const QString& target, const char* kind, const QString& reason);
-    bool persist() const;
+    bool persist();
+    std::string fileText() const;
+    class Writer;
 
     QString path_;
     bool readOnly_ = false;
     std::map<QString, QVariant> values_;
     // Each value's compact JSON text as read or last set; this is what the file is written from.
     std::map<QString, std::string> stored_;
+    // Each file text gets the next number, so no older text replaces a newer one.
+    std::uint64_t generation_ = 0;
+    std::unique_ptr<Writer> writer_;
 };
 
 } // namespace dabswell

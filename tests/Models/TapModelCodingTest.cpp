@@ -1,5 +1,6 @@
 #include "Models/TapModelCoding.h"
 #include "Models/ProfileExport.h"
+#include "Models/StoredProfilesReader.h"
 #include "Platform/UserDefaults.h"
 #include "support/Bindings.h"
 
@@ -60,6 +61,10 @@ private slots:
     void profileReadingRules();
     void oneBadProfileFailsTheStoredList();
     void valuesTheFormCannotHoldFailTheWrite();
+    void directWritingMatchesTheTree_data();
+    void directWritingMatchesTheTree();
+    void directReadingAgreesWithTheTree_data();
+    void directReadingAgreesWithTheTree();
 };
 
 void TapModelCodingTest::bindingReadingRules_data() {
@@ -328,3 +333,141 @@ void TapModelCodingTest::valuesTheFormCannotHoldFailTheWrite() {
 
 QTEST_GUILESS_MAIN(TapModelCodingTest)
 #include "TapModelCodingTest.moc"
+
+void TapModelCodingTest::directWritingMatchesTheTree_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<double>("number");
+    const QList<QPair<const char*, QString>> names = {
+        {"plain", QStringLiteral("Left 1")},
+        {"quotes and backslashes", QStringLiteral("a \"b\" \\ c/")},
+        {"control characters", QString::fromUtf8("tab\there\nline\x01\x1f\x7f\b\f\r")},
+        {"non-ASCII", QString::fromUtf8("Größe ✓ 😀")},
+        {"lone surrogate", QString(QChar(0xD800)) + QStringLiteral("x")},
+        {"empty", QString()},
+    };
+    for (const auto& [row, name] : names)
+        QTest::newRow(row) << name << 0.25;
+    const QList<QPair<const char*, double>> numbers = {
+        {"whole", 3.0},
+        {"negative zero", -0.0},
+        {"tiny", 5e-324},
+        {"small", 1e-7},
+        {"large", 1e21},
+        {"tenth", 0.1},
+        {"date-like", 788918400.123},
+        {"negative", -12.5},
+    };
+    for (const auto& [row, number] : numbers)
+        QTest::newRow(row) << QStringLiteral("n") << number;
+}
+
+void TapModelCodingTest::directWritingMatchesTheTree() {
+    QFETCH(QString, name);
+    QFETCH(double, number);
+    TapPositionMapping full;
+    full.id = QUuid::createUuid();
+    full.name = name;
+    full.action = TapAction::focusWindow;
+    full.appName = name;
+    full.windowTitle = name;
+    full.targetWindowID = 4294967295u;
+    full.samples = {{number, 0.5}, {0.0, number}};
+    full.lastRecordedAt = Date{number};
+    full.matchTolerance = number;
+    full.explicitMatchRadius = number;
+    full.minimumPressure = number;
+    full.requireClick = true;
+    full.clickForce = number;
+    TapPositionMapping bare;
+    bare.id = QUuid::createUuid();
+    const std::vector<TapProfile> profiles = {
+        TapProfile{QUuid::createUuid(), name, {full, bare}},
+        TapProfile{QUuid::createUuid(), QStringLiteral("P"), {}},
+    };
+    const auto direct = TapModelCoding::encodeStoredProfiles(profiles);
+    QVERIFY(direct);
+    QCOMPARE(*direct, *TapModelCoding::encodeStoredProfilesThroughTree(profiles));
+    QCOMPARE(TapModelCoding::encodeStoredProfiles({}), QByteArray("[]"));
+}
+
+void TapModelCodingTest::directReadingAgreesWithTheTree_data() {
+    // Every binding the reading rules cover (a stored list of it), then the text's own forms.
+    bindingReadingRules_data();
+    const QByteArray good = object(kHead + "," + kDefaultsTail);
+    QTest::newRow("as written") << "[" + good + "," + good + "]" << QByteArray();
+    QTest::newRow("spaces everywhere")
+        << QByteArray(" [ {\n\t\"id\" : \"" + kId +
+                      "\" ,\r\"name\":\"n\", \"action\" : \"none\" "
+                      ", \"samples\" : [ { \"x\" : 1 , \"y\" : 2e-1 } ] } ] \n")
+        << QByteArray();
+    QTest::newRow("negative zero integer")
+        << object(kHead + R"(,"matchTolerance":-0)") << QByteArray();
+    QTest::newRow("negative zero float")
+        << object(kHead + R"(,"matchTolerance":-0.0)") << QByteArray();
+    QTest::newRow("exponent") << object(kHead + R"(,"clickForce":6E-1)") << QByteArray();
+    QTest::newRow("out of range") << object(kHead + R"(,"clickForce":1e400)") << QByteArray();
+    QTest::newRow("underflow") << object(kHead + R"(,"clickForce":1e-400)") << QByteArray();
+    QTest::newRow("long integer") << object(kHead +
+                                            R"(,"clickForce":123456789012345678901234567890)")
+                                  << QByteArray();
+    QTest::newRow("window id negative zero")
+        << object(kHead + R"(,"targetWindowID":-0)") << QByteArray();
+    QTest::newRow("window id exponent")
+        << object(kHead + R"(,"targetWindowID":1e3)") << QByteArray();
+    QTest::newRow("window id past 64 bits")
+        << object(kHead + R"(,"targetWindowID":18446744073709551616)") << QByteArray();
+    QTest::newRow("escaped name") << object(R"("id":")" + kId +
+                                            R"(","name":"a\"\u00e9","action":"none")")
+                                  << QByteArray();
+    QTest::newRow("UTF-8 name")
+        << object(R"("id":")" + kId +
+                  "\",\"name\":\"Gr\xc3\xb6\xc3\x9f" "e \xf0\x9f\x98\x80\",\"action\":\"none\"")
+        << QByteArray();
+    QTest::newRow("overlong UTF-8")
+        << object(R"("id":")" + kId + "\",\"name\":\"\xc0\xaf\",\"action\":\"none\"")
+        << QByteArray();
+    QTest::newRow("encoded surrogate")
+        << object(R"("id":")" + kId + "\",\"name\":\"\xed\xa0\x80\",\"action\":\"none\"")
+        << QByteArray();
+    QTest::newRow("cut UTF-8") << object(R"("id":")" + kId +
+                                         "\",\"name\":\"\xe2\x9c\",\"action\":\"none\"")
+                               << QByteArray();
+    QTest::newRow("raw control character")
+        << object(R"("id":")" + kId + "\",\"name\":\"a\tb\",\"action\":\"none\"") << QByteArray();
+    QTest::newRow("name twice, last wins") << object(kHead + R"(,"name":"second")") << QByteArray();
+    QTest::newRow("requireClick false")
+        << object(kHead + R"(,"requireClick":false)") << QByteArray();
+    QTest::newRow("requireClick a number")
+        << object(kHead + R"(,"requireClick":1)") << QByteArray();
+    QTest::newRow("byte order mark") << "\xef\xbb\xbf[" + good + "]" << QByteArray();
+    QTest::newRow("trailing text") << "[" + good + "] x" << QByteArray();
+    QTest::newRow("trailing comma") << "[" + good + ",]" << QByteArray();
+    QTest::newRow("number with a plus") << object(kHead + R"(,"clickForce":+1)") << QByteArray();
+    QTest::newRow("leading zero") << object(kHead + R"(,"clickForce":01)") << QByteArray();
+    QTest::newRow("bare dot") << object(kHead + R"(,"clickForce":1.)") << QByteArray();
+    QTest::newRow("empty list") << QByteArray("[]") << QByteArray();
+    QTest::newRow("not a list") << good << QByteArray();
+}
+
+void TapModelCodingTest::directReadingAgreesWithTheTree() {
+    QFETCH(QByteArray, json);
+    const QByteArray list = json.startsWith('{') ? "[" + json + "]" : json;
+    for (const std::optional<bool> tapToClick : {std::optional<bool>(), std::optional(true)}) {
+        setTapToClick(tapToClick);
+        const auto tree = TapModelCoding::decodeStoredMappingsThroughTree(list);
+        const auto read = TapModelCoding::decodeStoredMappings(list);
+        QCOMPARE(read.has_value(), tree.has_value());
+        if (!tree)
+            continue;
+        QVERIFY(*read == *tree);
+        // Equal values can still differ in sign of zero; the written text shows it.
+        for (std::size_t i = 0; i < tree->size(); ++i)
+            QCOMPARE(written((*read)[i]), written((*tree)[i]));
+    }
+    // What the store writes is read without the tree.
+    if (QTest::currentDataTag() == QLatin1String("as written") ||
+        QTest::currentDataTag() == QLatin1String("spaces everywhere") ||
+        QTest::currentDataTag() == QLatin1String("empty list")) {
+        QVERIFY(StoredProfilesReader::mappings(list));
+    }
+}

@@ -28,6 +28,32 @@ private slots:
             QCOMPARE(libraryHalf(), QStringLiteral("0,5"));
     }
 
+    // The direct form writes what printf writes, halves and extremes included.
+    void fixedMatchesPrintf_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<int>("decimals");
+        const double values[] = {0.02,    0.5,          14.5,   15.5,    2.5e-5, 0.00005, 0.12345,
+                                 1.00005, -0.0,         -1.25,  1e9,     1e300,  5e-324,  0.1,
+                                 1.0 / 3, 123456.78905, qInf(), -qInf(), qQNaN()};
+        for (const double v : values)
+            for (const int decimals : {0, 1, 2, 3, 4})
+                QTest::addRow("%g %%.%df", v, decimals) << v << decimals;
+    }
+    void fixedMatchesPrintf() {
+        QFETCH(double, value);
+        QFETCH(int, decimals);
+        char buffer[512];
+        char* end = cformatFixed(buffer, buffer + sizeof buffer, value, decimals);
+        QVERIFY(end);
+        char expected[512];
+        std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
+        if (commaLocaleExpected())
+            QCOMPARE(QString::fromLatin1(buffer, end - buffer), cformat("%.*f", decimals, value));
+        else
+            QCOMPARE(QString::fromLatin1(buffer, end - buffer), QString::fromLatin1(expected));
+        QVERIFY(!cformatFixed(buffer, buffer + 2, 123.0, 1));
+    }
+
     void formats_data() {
         QTest::addColumn<QString>("format");
         QTest::addColumn<double>("value");

@@ -3,6 +3,9 @@
 
 #include <QTest>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 using namespace dabswell;
 
 class LogTest : public QObject {
@@ -10,6 +13,7 @@ class LogTest : public QObject {
 private slots:
     void outsideTextCannotStartALineOfItsOwn_data();
     void outsideTextCannotStartALineOfItsOwn();
+    void aBatchWritesItsLinesInOrderThroughAPipe();
 };
 
 void LogTest::outsideTextCannotStartALineOfItsOwn_data() {
@@ -36,6 +40,45 @@ void LogTest::outsideTextCannotStartALineOfItsOwn() {
     QCOMPARE(log.err(),
              QStringList{QStringLiteral("ActionExecutor.focus: focused '") + written + '\''});
     QCOMPARE(log.out(), QStringList{written});
+}
+
+void LogTest::aBatchWritesItsLinesInOrderThroughAPipe() {
+    int fds[2];
+    QCOMPARE(::pipe2(fds, O_NONBLOCK), 0);
+    const int saved = ::dup(2);
+    ::dup2(fds[1], 2);
+    const auto drain = [&] {
+        QByteArray bytes;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        return bytes;
+    };
+    QByteArray first;
+    QByteArray second;
+    {
+        Log::Batch batch(Log::Stream::Err);
+        batch.add(QStringLiteral("one ▸"));
+        batch.add(QStringLiteral("two\nforged"));
+        batch.flush();
+        first = drain();
+        batch.add(QStringLiteral("three"));
+    }
+    Log::err(QStringLiteral("four"));
+    second = drain();
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    QCOMPARE(first, QByteArray("one \xe2\x96\xb8\ntwo\\nforged\n"));
+    QCOMPARE(second, QByteArray("three\nfour\n"));
+
+    // With a sink, each line reaches it at once, escaped.
+    test::LogCapture log;
+    Log::Batch batch(Log::Stream::Out);
+    batch.add(QStringLiteral("a\tb"));
+    QCOMPARE(log.out(), QStringList{QStringLiteral("a\\tb")});
 }
 
 QTEST_GUILESS_MAIN(LogTest)

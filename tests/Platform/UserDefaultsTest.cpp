@@ -50,6 +50,10 @@ private slots:
     void nestedValuesAreWrittenInLinearSpace();
     void symlinkedFileIsWrittenThroughToItsTarget();
     void valuesItDoesNotOwnAreKeptExactly();
+    void dataIsWrittenAsStandardBase64();
+    void coalescedWritesKeepTheNewestStateInOrder();
+    void membersReadOneByOne_data();
+    void membersReadOneByOne();
     void numbers_data();
     void numbers();
 };
@@ -154,6 +158,15 @@ void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced_data() {
         << "nests deeper than 64";
     QTest::newRow("not an object") << QByteArray("[1, 2]") << "corrupt"
                                    << "is not valid JSON";
+    QTest::newRow("one level past the bound inside a member")
+        << "{\"a\": " + QByteArray(64, '[') + QByteArray(64, ']') + "}"
+        << "corrupt"
+        << "nests deeper than 64";
+    QTest::newRow("a member that is not JSON")
+        << QByteArray(R"({"a": {"$data": "AAEC"}, "b": [1,]})") << "corrupt"
+        << "is not valid JSON";
+    QTest::newRow("a string left open") << QByteArray(R"({"a": "x})") << "corrupt"
+                                        << "is not valid JSON";
 }
 
 void UserDefaultsTest::unreadableInputIsMovedAsideNeverReplaced() {
@@ -279,6 +292,114 @@ void UserDefaultsTest::valuesItDoesNotOwnAreKeptExactly() {
         QVERIFY2(written.contains(it.key()) && written[it.key()] == it.value(), it.key().c_str());
     QCOMPARE(written.size(), expected.size());
     QCOMPARE(written["big"].get<std::uint64_t>(), 18446744073709551615ull);
+}
+
+void UserDefaultsTest::coalescedWritesKeepTheNewestStateInOrder() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    const QString big = QStringLiteral("big");
+    const QString small = QStringLiteral("small");
+    {
+        UserDefaults d(path);
+        QSignalSpy changed(&d, &UserDefaults::changed);
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray data(256 * 1024 + i, char('a' + i % 26));
+            QVERIFY(d.setCoalesced(big, data));
+            // Readers see it at once, before any file is written.
+            QCOMPARE(d.dataForKey(big), data);
+            QCOMPARE(changed.size(), 2 * i + 1);
+            // A direct write in between carries the newest value too and is never undone.
+            QVERIFY(d.set(small, i));
+            if (i % 50 == 49) {
+                d.flush();
+                UserDefaults read(path);
+                QCOMPARE(read.dataForKey(big), data);
+                QCOMPARE(read.integerForKey(small), i);
+            }
+        }
+        QVERIFY(d.setCoalesced(big, QByteArray("last")));
+    } // going away writes what is pending
+    UserDefaults read(path);
+    QCOMPARE(read.dataForKey(big), QByteArray("last"));
+    QCOMPARE(read.integerForKey(small), 199);
+    QVERIFY(entries(dir.path(), QStringLiteral("*.tmp-*")).isEmpty());
+}
+
+void UserDefaultsTest::dataIsWrittenAsStandardBase64() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    QByteArray all;
+    for (int i = 0; i < 256; ++i)
+        all += char(i);
+    for (int length : {0, 1, 2, 3, 4, 5, 256}) {
+        const QByteArray data = all.right(length);
+        QVERIFY(UserDefaults(path).set(QStringLiteral("k"), data));
+        QVERIFY(readFile(path).contains("{\"$data\":\"" + data.toBase64() + "\"}"));
+        QCOMPARE(UserDefaults(path).dataForKey(QStringLiteral("k")), data);
+    }
+}
+
+void UserDefaultsTest::membersReadOneByOne_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QVariant>("value");  // of "k"
+    QTest::addColumn<QByteArray>("text"); // how "k" is written back
+    const QVariant bytes = QByteArray("\x00\x01\x02", 3);
+    QTest::newRow("data") << QByteArray(R"({"k":{"$data":"AAEC"}})") << bytes
+                          << QByteArray(R"({"$data":"AAEC"})");
+    QTest::newRow("data with spaces")
+        << QByteArray("{ \"k\" :\n { \"$data\" : \"AAEC\" } ,\"j\":1 }\n") << bytes
+        << QByteArray(R"({"$data":"AAEC"})");
+    QTest::newRow("data with an escape")
+        << QByteArray(R"({"k":{"$data":"AA\/C"}})") << QVariant(QByteArray::fromBase64("AA/C"))
+        << QByteArray(R"({"$data":"AA/C"})");
+    QTest::newRow("not base64 is a dictionary")
+        << QByteArray(R"({"k":{"$data":"A=AA"}})")
+        << QVariant(QVariantMap{{QStringLiteral("$data"), QStringLiteral("A=AA")}})
+        << QByteArray(R"({"$data":"A=AA"})");
+    // Each text reads as QByteArray's own decoder judges it: data, or a dictionary.
+    for (const char* base64 : {"AB==", "ABC=", "QUJDRA==", "", "AA AA", "AAA",
+                               "A===", "====", "AB=A", "AB-_", "QUJD\\u0041"}) {
+        const QByteArray text(base64);
+        const QByteArray unescaped = QByteArray(text).replace("\\u0041", "A");
+        const auto decoded =
+            QByteArray::fromBase64Encoding(unescaped, QByteArray::AbortOnBase64DecodingErrors);
+        const QVariant value =
+            decoded
+                ? QVariant(decoded.decoded)
+                : QVariant(QVariantMap{{QStringLiteral("$data"), QString::fromLatin1(unescaped)}});
+        QTest::addRow("base64 \"%s\"", base64) << "{\"k\":{\"$data\":\"" + text + "\"}}" << value
+                                               << "{\"$data\":\"" + unescaped + "\"}";
+    }
+    QTest::newRow("escaped key") << QByteArray(R"({"\u006b":true})") << QVariant(true)
+                                 << QByteArray("true");
+    QTest::newRow("last of two wins")
+        << QByteArray(R"({"k":1,"k":2})") << QVariant(qint64(2)) << QByteArray("2");
+    QTest::newRow("brackets and quotes in a string")
+        << QByteArray(R"({"k":"a\"}{[\\","j":[1]})") << QVariant(QStringLiteral("a\"}{[\\"))
+        << QByteArray(R"("a\"}{[\\")");
+    QTest::newRow("nested to the bound")
+        << "{\"k\": " + QByteArray(63, '[') + QByteArray(63, ']') + "}" << QVariant()
+        << QByteArray(63, '[') + QByteArray(63, ']');
+}
+
+void UserDefaultsTest::membersReadOneByOne() {
+    QFETCH(QByteArray, content);
+    QFETCH(QVariant, value);
+    QFETCH(QByteArray, text);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    writeFile(path, content);
+    test::LogCapture log;
+    UserDefaults d(path);
+    QVERIFY(log.err().isEmpty());
+    const auto read = d.object(QStringLiteral("k"));
+    QVERIFY(read);
+    if (value.isValid())
+        QCOMPARE(*read, value);
+    QVERIFY(d.set(QStringLiteral("other"), 1));
+    QVERIFY2(readFile(path).contains("\n  \"k\": " + text + "\n") ||
+                 readFile(path).contains("\n  \"k\": " + text + ",\n"),
+             readFile(path).constData());
 }
 
 void UserDefaultsTest::numbers_data() {

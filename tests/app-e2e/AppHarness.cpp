@@ -356,6 +356,7 @@ bool AppHarness::waitForErrLine(const QString& part, int timeoutMs) {
 }
 
 QJsonValue AppHarness::storedValue(const QString& key) const {
+    UserDefaults::standard().flush();
     QFile f(defaultsPath());
     if (!f.open(QIODevice::ReadOnly))
         return QJsonValue(QJsonValue::Undefined);

@@ -1,3 +1,6 @@
+#include "Models/TapPositionMappings.h"
+#include "Platform/UserDefaults.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -75,6 +78,8 @@ class DefaultsDurabilityTest : public QObject {
 private slots:
     void aWriterKilledAtAnyMomentLeavesAWholeFile();
     void twoWritersAtOnceNeitherTearNorFail();
+    void theLastEditBeforeASignalIsInTheFile_data();
+    void theLastEditBeforeASignalIsInTheFile();
     void unreadableFileIsKeptAsideWhereTheFolderAllows();
     void unreadableFileInAFolderThatCannotChangeIsLeftAlone();
 };
@@ -92,6 +97,36 @@ void DefaultsDurabilityTest::aWriterKilledAtAnyMomentLeavesAWholeFile() {
                  qPrintable(QStringLiteral("round %1: %2").arg(round).arg(why)));
     }
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+}
+
+void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile_data() {
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGTERM") << int(SIGTERM);
+    QTest::newRow("SIGINT") << int(SIGINT);
+}
+
+void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile() {
+    QFETCH(int, signal);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    for (int round = 0; round < 5; ++round) {
+        QProcess p;
+        p.start(kTool, {QStringLiteral("edit"), path});
+        QVERIFY(p.waitForStarted());
+        QVERIFY(p.waitForReadyRead(5000));
+        QThread::msleep(static_cast<unsigned long>(randomMs(5, 60)));
+        ::kill(static_cast<pid_t>(p.processId()), signal);
+        QVERIFY(p.waitForFinished(5000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QByteArray last; // the quit line comes after the edits
+        for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+            if (line.startsWith("edit "))
+                last = line;
+        QVERIFY(!last.isEmpty());
+        dabswell::UserDefaults defaults(path);
+        dabswell::TapPositionMappings store(10, defaults);
+        QCOMPARE(store.activeProfile()->bindings.front().name, QString::fromUtf8(last));
+    }
 }
 
 void DefaultsDurabilityTest::twoWritersAtOnceNeitherTearNorFail() {

@@ -51,15 +51,16 @@ AppleScriptResult X11AppleScript::keyCode(const KeyCodeCommand& c) {
     if (c.keyCode != SystemEventsScript::kKeyCodeLeft &&
         c.keyCode != SystemEventsScript::kKeyCodeRight)
         return failure(QStringLiteral("No key for key code %1.").arg(c.keyCode), -1708);
-    const auto current = x_.currentDesktop();
-    const auto count = x_.numberOfDesktops();
-    if (!current || !count)
+    // One round trip, then the request goes out without waiting for an answer.
+    const auto desktops = x_.desktops();
+    if (!desktops)
         return failure(QStringLiteral("The window manager has no desktops."), -1728);
     // At either end nothing happens, as with the desktop-switch shortcuts.
-    if (c.keyCode == SystemEventsScript::kKeyCodeLeft && *current > 0)
-        x_.requestDesktop(*current - 1);
-    else if (c.keyCode == SystemEventsScript::kKeyCodeRight && *current + 1 < *count)
-        x_.requestDesktop(*current + 1);
+    if (c.keyCode == SystemEventsScript::kKeyCodeLeft && desktops->current > 0)
+        x_.requestDesktop(desktops->current - 1, *desktops);
+    else if (c.keyCode == SystemEventsScript::kKeyCodeRight &&
+             desktops->current + 1 < desktops->count)
+        x_.requestDesktop(desktops->current + 1, *desktops);
     x_.flush();
     return {};
 }

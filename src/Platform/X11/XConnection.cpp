@@ -94,7 +94,7 @@ struct XConnection::Impl {
     }
 
     bool sendRootMessage(xcb_window_t window, xcb_atom_t type, std::uint32_t d0,
-                         std::uint32_t d1 = 0, std::uint32_t d2 = 0) {
+                         std::uint32_t d1 = 0, std::uint32_t d2 = 0, bool checked = true) {
         if (broken() || type == XCB_ATOM_NONE)
             return false;
         xcb_client_message_event_t ev{};
@@ -105,10 +105,15 @@ struct XConnection::Impl {
         ev.data.data32[0] = d0;
         ev.data.data32[1] = d1;
         ev.data.data32[2] = d2;
-        auto cookie = xcb_send_event_checked(conn, 0, root,
-                                             XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY |
-                                                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                                             reinterpret_cast<const char*>(&ev));
+        constexpr std::uint32_t mask =
+            XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
+        const char* event = reinterpret_cast<const char*>(&ev);
+        if (!checked) {
+            // Errors of an unchecked request arrive as events and are drained with them.
+            xcb_send_event(conn, 0, root, mask, event);
+            return xcb_flush(conn) > 0 && !broken();
+        }
+        auto cookie = xcb_send_event_checked(conn, 0, root, mask, event);
         Reply<xcb_generic_error_t> error(xcb_request_check(conn, cookie));
         return !error && !broken();
     }
@@ -352,6 +357,28 @@ std::optional<std::uint32_t> XConnection::numberOfDesktops() const {
             &d->ewmh, xcb_ewmh_get_number_of_desktops(&d->ewmh, d->screenNumber), &v, nullptr))
         return std::nullopt;
     return v;
+}
+
+std::optional<XConnection::Desktops> XConnection::desktops() const {
+    if (d->broken())
+        return std::nullopt;
+    const auto currentCookie = xcb_ewmh_get_current_desktop(&d->ewmh, d->screenNumber);
+    const auto countCookie = xcb_ewmh_get_number_of_desktops(&d->ewmh, d->screenNumber);
+    Desktops out;
+    const bool hasCurrent =
+        xcb_ewmh_get_current_desktop_reply(&d->ewmh, currentCookie, &out.current, nullptr);
+    const bool hasCount =
+        xcb_ewmh_get_number_of_desktops_reply(&d->ewmh, countCookie, &out.count, nullptr);
+    if (!hasCurrent || !hasCount)
+        return std::nullopt;
+    return out;
+}
+
+bool XConnection::requestDesktop(std::uint32_t desktop, const Desktops& known) {
+    if (desktop >= known.count)
+        return false;
+    return d->sendRootMessage(d->root, d->ewmh._NET_CURRENT_DESKTOP, desktop, XCB_CURRENT_TIME, 0,
+                              /*checked=*/false);
 }
 
 bool XConnection::requestDesktop(std::uint32_t desktop) {

@@ -84,10 +84,18 @@ public:
     std::optional<WindowId> activeWindow() const;
     std::optional<std::uint32_t> currentDesktop() const;
     std::optional<std::uint32_t> numberOfDesktops() const;
+    struct Desktops {
+        std::uint32_t current = 0;
+        std::uint32_t count = 0;
+    };
+    // Both of the above, asked together: one round trip.
+    std::optional<Desktops> desktops() const;
 
     // Asks the window manager to show that desktop; false when it is out of range or the
     // request could not be sent.
     bool requestDesktop(std::uint32_t desktop);
+    // The same for a count just read: sent and flushed without waiting for any reply.
+    bool requestDesktop(std::uint32_t desktop, const Desktops& known);
     // Shows the window's desktop, un-minimises it, raises and focuses it.
     bool requestActivate(WindowId window);
     // The window of the last activation request sent within maxAge: the window manager may

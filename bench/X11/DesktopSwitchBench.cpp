@@ -1,0 +1,158 @@
+// A desktop switch through the System Events key-code script, from execute() to the window
+// manager announcing the new desktop, beside the bare client message sent on its own.
+#include "Platform/SystemEventsScript.h"
+#include "Platform/X11/X11AppleScript.h"
+#include "Platform/X11/XConnection.h"
+#include "support/XSession.h"
+
+#include <benchmark/benchmark.h>
+#include <xcb/xcb.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+using namespace dabswell;
+
+namespace {
+
+struct Session {
+    test::XSession session;
+    std::unique_ptr<x11::XConnection> x;
+    xcb_connection_t* watch = nullptr; // sees the change and sends the bare message
+    xcb_window_t root = 0;
+    xcb_atom_t currentDesktop = 0;
+    bool ready = false;
+
+    Session() {
+        if (!session.start()) {
+            std::fprintf(stderr, "session: %s\n", qPrintable(session.error()));
+            return;
+        }
+        x = x11::XConnection::open(session.display().toLocal8Bit());
+        watch = xcb_connect(session.display().toLocal8Bit().constData(), nullptr);
+        if (!x || xcb_connection_has_error(watch))
+            return;
+        root = xcb_setup_roots_iterator(xcb_get_setup(watch)).data->root;
+        const char name[] = "_NET_CURRENT_DESKTOP";
+        auto* atom = xcb_intern_atom_reply(
+            watch, xcb_intern_atom(watch, 0, std::strlen(name), name), nullptr);
+        if (!atom)
+            return;
+        currentDesktop = atom->atom;
+        std::free(atom);
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(watch, root, XCB_CW_EVENT_MASK, &mask);
+        xcb_flush(watch);
+        ready = x->desktops() && x->desktops()->count >= 2;
+    }
+
+    void waitForChange() const {
+        while (xcb_generic_event_t* e = xcb_wait_for_event(watch)) {
+            const bool done =
+                (e->response_type & 0x7f) == XCB_PROPERTY_NOTIFY &&
+                reinterpret_cast<xcb_property_notify_event_t*>(e)->atom == currentDesktop;
+            std::free(e);
+            if (done)
+                return;
+        }
+    }
+
+    void sendBare(std::uint32_t desktop) const {
+        xcb_client_message_event_t ev{};
+        ev.response_type = XCB_CLIENT_MESSAGE;
+        ev.format = 32;
+        ev.window = root;
+        ev.type = currentDesktop;
+        ev.data.data32[0] = desktop;
+        xcb_send_event(watch, 0, root,
+                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
+                       reinterpret_cast<const char*>(&ev));
+        xcb_flush(watch);
+    }
+};
+
+Session& session() {
+    static Session s;
+    return s;
+}
+
+void BM_ExecuteToDesktopChanged(benchmark::State& state) {
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    x11::X11AppleScript scripts(*s.x);
+    const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
+    const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
+    bool toRight = s.x->desktops()->current == 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        scripts.execute(toRight ? *right : *left);
+        s.waitForChange();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+        toRight = !toRight;
+    }
+}
+BENCHMARK(BM_ExecuteToDesktopChanged)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+void BM_BaselineBareClientMessage(benchmark::State& state) {
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    std::uint32_t desktop = s.x->desktops()->current;
+    for (auto _ : state) {
+        desktop = desktop == 0 ? 1 : 0;
+        const auto start = std::chrono::steady_clock::now();
+        s.sendBare(desktop);
+        s.waitForChange();
+        const auto end = std::chrono::steady_clock::now();
+        state.SetIterationTime(std::chrono::duration<double>(end - start).count());
+    }
+}
+BENCHMARK(BM_BaselineBareClientMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
+
+// Both in turn in one loop, so the machine's load falls on both alike: the counters hold each
+// one's mean and their ratio.
+void BM_InTurn(benchmark::State& state) {
+    Session& s = session();
+    if (!s.ready) {
+        state.SkipWithError("no session");
+        return;
+    }
+    x11::X11AppleScript scripts(*s.x);
+    const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
+    const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
+    std::uint32_t desktop = s.x->desktops()->current;
+    double executeSeconds = 0;
+    double bareSeconds = 0;
+    for (auto _ : state) {
+        auto start = std::chrono::steady_clock::now();
+        scripts.execute(desktop == 0 ? *right : *left);
+        s.waitForChange();
+        auto end = std::chrono::steady_clock::now();
+        executeSeconds += std::chrono::duration<double>(end - start).count();
+        desktop = desktop == 0 ? 1 : 0;
+
+        desktop = desktop == 0 ? 1 : 0;
+        start = std::chrono::steady_clock::now();
+        s.sendBare(desktop);
+        s.waitForChange();
+        end = std::chrono::steady_clock::now();
+        bareSeconds += std::chrono::duration<double>(end - start).count();
+    }
+    const double n = static_cast<double>(state.iterations());
+    state.counters["execute_us"] = executeSeconds / n * 1e6;
+    state.counters["bare_us"] = bareSeconds / n * 1e6;
+    state.counters["ratio"] = executeSeconds / bareSeconds;
+}
+BENCHMARK(BM_InTurn)->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

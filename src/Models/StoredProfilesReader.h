@@ -1,0 +1,19 @@
+#pragma once
+
+#include "Models/TapPositionMapping.h"
+#include "Models/TapProfile.h"
+
+#include <QByteArray>
+#include <optional>
+#include <vector>
+
+namespace dabswell::StoredProfilesReader {
+
+// Reads the stored lists straight from their text, without a JSON tree, when the text has the
+// shape the store writes: known members once each, strings without escapes, valid UTF-8,
+// numbers in range. Absent for anything else, which the general reader then judges; whatever
+// this reads, the general reader reads the same.
+std::optional<std::vector<TapProfile>> profiles(const QByteArray& bytes);
+std::optional<std::vector<TapPositionMapping>> mappings(const QByteArray& bytes);
+
+} // namespace dabswell::StoredProfilesReader
