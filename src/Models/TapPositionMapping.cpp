@@ -49,6 +49,16 @@ double TapPositionMapping::matchRadius() const {
     return std::max(spread, kMinimumDerivedRadius);
 }
 
+TapSample TapPositionMapping::centre() const {
+    TapSample sum;
+    for (const TapSample& s : samples) {
+        sum.x += s.x;
+        sum.y += s.y;
+    }
+    const auto count = static_cast<double>(samples.size());
+    return count > 0 ? TapSample{sum.x / count, sum.y / count} : sum;
+}
+
 QString TapPositionMapping::diagnose(TapSample point) const {
     if (!isRecorded())
         return QStringLiteral("(not recorded)");

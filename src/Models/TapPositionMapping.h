@@ -34,6 +34,9 @@ struct TapPositionMapping {
     double nearestDistance(TapSample point) const;
     // The radius of the acceptance zone around each sample, in touchpad units.
     double matchRadius() const;
+    // The mean of the samples: where the binding is drawn, and what decides between
+    // overlapping zones. Only meaningful for a recorded binding.
+    TapSample centre() const;
     // One line for the log: verdict, nearest distance, radius, sample count, tolerance.
     QString diagnose(TapSample point) const;
 

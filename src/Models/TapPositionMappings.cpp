@@ -281,15 +281,9 @@ std::optional<TapPositionMapping> TapPositionMappings::match(double x, double y)
         if (!(m.nearestDistance(tap) <= m.matchRadius()))
             continue;
         // Overlapping zones are decided by the samples' centre, not by the nearest sample.
-        double cx = 0.0;
-        double cy = 0.0;
-        for (const TapSample& s : m.samples) {
-            cx += s.x;
-            cy += s.y;
-        }
-        const double count = static_cast<double>(m.samples.size());
-        const double dx = x - cx / count;
-        const double dy = y - cy / count;
+        const TapSample c = m.centre();
+        const double dx = x - c.x;
+        const double dy = y - c.y;
         const double score = std::sqrt(dx * dx + dy * dy);
         if (!best || score < bestScore) {
             best = &m;

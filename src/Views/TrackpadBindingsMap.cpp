@@ -104,14 +104,8 @@ TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, cons
         const TapPositionMapping& b = bindings[i];
         if (!b.isRecorded())
             continue;
-        double sx = 0.0;
-        double sy = 0.0;
-        for (const TapSample& s : b.samples) {
-            sx += s.x;
-            sy += s.y;
-        }
-        const auto count = static_cast<double>(b.samples.size());
-        const QPointF centre = TrackpadGeometry::point(sx / count, sy / count, pad);
+        const TapSample mean = b.centre();
+        const QPointF centre = TrackpadGeometry::point(mean.x, mean.y, pad);
         out.push_back(Mark{b.id, b.name, BindingColor::forIndex(i), centre, b.matchRadius(),
                            centre + QPointF(0, kLabelOffset)});
     }
