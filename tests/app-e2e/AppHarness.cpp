@@ -4,6 +4,8 @@
 #include "AppHarness.h"
 
 #include "AppAssembly.h"
+#include "DabswellApp.h"
+#include "MenuBarMenu.h"
 #include "Models/AppSettings.h"
 #include "Platform/UserDefaults.h"
 #include "support/EvemuTap.h"
@@ -16,6 +18,8 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QMenu>
+#include <QSystemTrayIcon>
 #include <QTest>
 #include <QWidget>
 #include <atomic>
@@ -273,6 +277,38 @@ bool AppHarness::clickAt(QPoint global, int button) {
                  &ok);
     sleep(250);
     return ok;
+}
+
+bool AppHarness::clickTrayMenuItem(const QString& text) {
+    QPoint icon;
+    const bool trayShown = waitFor([&] {
+        QSystemTrayIcon* tray = assembly_ ? assembly_->app().trayIcon() : nullptr;
+        if (!tray || tray->geometry().isEmpty())
+            return false;
+        icon = tray->geometry().center();
+        return true;
+    });
+    if (!trayShown || !clickAt(icon)) {
+        qWarning("AppHarness: no tray icon to click");
+        return false;
+    }
+    QPoint item;
+    const bool found = waitFor([&] {
+        QMenu& menu = assembly_->app().menu();
+        if (!menu.isVisible())
+            return false;
+        for (QAction* action : menu.actions())
+            if (action->text().replace(QStringLiteral("&&"), QStringLiteral("&")) == text) {
+                item = menu.mapToGlobal(menu.actionGeometry(action).center());
+                return true;
+            }
+        return false;
+    });
+    if (!found) {
+        qWarning("AppHarness: the tray menu has no item '%s'", qPrintable(text));
+        return false;
+    }
+    return clickAt(item);
 }
 
 bool AppHarness::typeText(const QString& text) {

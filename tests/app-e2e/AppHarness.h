@@ -79,6 +79,8 @@ public:
     bool click(const QString& objectName, std::optional<QPoint> at = std::nullopt);
     bool clickButton(const QString& text);
     bool clickAt(QPoint global, int button = 1);
+    // Opens the tray menu by a click on the tray icon, then clicks the item with this text.
+    bool clickTrayMenuItem(const QString& text);
     // Types text into the focused window; presses keys ("Return", "ctrl+2", "Escape").
     bool typeText(const QString& text);
     bool key(const QString& keys);

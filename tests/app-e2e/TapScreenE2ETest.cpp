@@ -133,6 +133,13 @@ private slots:
             QVERIFY(h.key(QStringLiteral("ctrl+2")));
             QVERIFY(h.waitFor([] { return pickerText() == QStringLiteral("Office"); }));
             QCOMPARE(stored().activeName, QStringLiteral("Office"));
+            // And from the tray menu, clicked open on its icon.
+            QVERIFY(h.clickTrayMenuItem(QStringLiteral("Default")));
+            QVERIFY(h.waitFor([] { return pickerText() == QStringLiteral("Default"); }));
+            QCOMPARE(stored().activeName, QStringLiteral("Default"));
+            QVERIFY(h.clickTrayMenuItem(QStringLiteral("Office")));
+            QVERIFY(h.waitFor([] { return pickerText() == QStringLiteral("Office"); }));
+            QCOMPARE(stored().activeName, QStringLiteral("Office"));
 
             // Exported through the save dialog, a path typed into its name field.
             QVERIFY(h.click(QStringLiteral("tap.exportProfile")));
