@@ -116,7 +116,9 @@ void InstalledAppsProvider::reload() {
     isLoading_ = true;
     emit isLoadingChanged();
 
-    const qreal scale = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    // qGuiApp would cast a plain QCoreApplication (a service without a GUI) to the wrong type.
+    const auto* gui = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+    const qreal scale = gui ? gui->devicePixelRatio() : 1.0;
     const int pixels = std::max(1, static_cast<int>(std::lround(kIconPoints * scale)));
     const QStringList roots = scanRoots();
     std::shared_ptr<const ApplicationEntryReader> reader =

@@ -106,8 +106,10 @@ QIcon icon(const QString& symbolName) {
 }
 
 QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal devicePixelRatio) {
-    if (devicePixelRatio <= 0)
-        devicePixelRatio = qGuiApp ? qGuiApp->devicePixelRatio() : 1.0;
+    if (devicePixelRatio <= 0) {
+        const auto* gui = qobject_cast<const QGuiApplication*>(QCoreApplication::instance());
+        devicePixelRatio = gui ? gui->devicePixelRatio() : 1.0;
+    }
     const QSize pixels = QSize(size, size) * devicePixelRatio;
     // Always the bundled drawing, so the colour is exact whatever the theme does.
     QPixmap shape = SvgIconEngine::render(resourcePath(symbolName), pixels);

@@ -184,6 +184,9 @@ private slots:
         QTest::newRow("touchpad library") << "lib/dabswell/libMultitouchSupport.so";
     }
     void installedFilesCarryNoBuildPath() {
+#ifdef DABSWELL_SANITIZED
+        QSKIP("a sanitizer build keeps its source paths for its reports");
+#endif
         QFETCH(QString, path);
         QFile f(installed(path));
         QVERIFY(f.open(QIODevice::ReadOnly));
