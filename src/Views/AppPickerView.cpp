@@ -25,11 +25,6 @@ namespace {
 using Style::Foreground;
 using Style::TextStyle;
 
-QColor withAlpha(QColor c, float alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
-
 QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
     auto* l = new QLabel(text, parent);
     l->setTextFormat(Qt::PlainText);
@@ -88,7 +83,7 @@ AppPickerView::AppPickerView(PlatformServices* platform, std::optional<QString> 
 AppPickerView::~AppPickerView() = default;
 
 QWidget* AppPickerView::makeChip() {
-    auto* chip = new RoundedBox(6, withAlpha(Style::blue(), 0.1f), this);
+    auto* chip = new RoundedBox(6, Style::withAlpha(Style::blue(), 0.1f), this);
     chip->setObjectName(QStringLiteral("appPicker.chip"));
     chip_ = chip;
     auto* row = new QHBoxLayout(chip);
@@ -118,8 +113,9 @@ QWidget* AppPickerView::makeChip() {
     connect(change, &QToolButton::clicked, this, [this] { setExpanded(true); });
     row->addWidget(change);
 
-    auto* clear = symbolButton(QStringLiteral("xmark.circle.fill"), withAlpha(Style::red(), 0.7f),
-                               QStringLiteral("Clear selection"), chip);
+    auto* clear =
+        symbolButton(QStringLiteral("xmark.circle.fill"), Style::withAlpha(Style::red(), 0.7f),
+                     QStringLiteral("Clear selection"), chip);
     clear->setObjectName(QStringLiteral("appPicker.clear"));
     connect(clear, &QToolButton::clicked, this, [this] { clearSelection(); });
     row->addWidget(clear);

@@ -15,11 +15,6 @@ namespace dabswell {
 namespace {
 using Style::Foreground;
 using Style::TextStyle;
-
-QColor faded(QColor c, float alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
 } // namespace
 
 OnboardingPermissionRow::OnboardingPermissionRow(const QString& key, const QString& icon,
@@ -77,13 +72,7 @@ OnboardingPermissionRow::OnboardingPermissionRow(const QString& key, const QStri
 void OnboardingPermissionRow::setGranted(PermissionStatus::Status granted) {
     granted_ = granted;
     statusIcon_->setSymbol(PermissionStatus::symbolName(granted), PermissionStatus::color(granted));
-    if (!granted)
-        statusTag_->setTag(QStringLiteral("Check in Settings"),
-                           Style::foreground(Foreground::Secondary), faded(Style::gray(), 0.15f));
-    else if (*granted)
-        statusTag_->setTag(QStringLiteral("Granted"), Style::green(), faded(Style::green(), 0.15f));
-    else
-        statusTag_->setTag(tag_, Style::orange(), faded(Style::orange(), 0.15f));
+    PermissionStatus::showTag(*statusTag_, granted, tag_);
     grant_->setText(granted.value_or(false) ? QStringLiteral("Re-open Settings")
                                             : QStringLiteral("Grant + Open Settings"));
 }

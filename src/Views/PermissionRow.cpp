@@ -15,11 +15,6 @@ namespace dabswell {
 namespace {
 using Style::Foreground;
 using Style::TextStyle;
-
-QColor faded(QColor c, float alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
 } // namespace
 
 PermissionRow::PermissionRow(const QString& key, const QString& symbolName, const QString& title,
@@ -86,13 +81,7 @@ PermissionRow::PermissionRow(const QString& key, const QString& symbolName, cons
 void PermissionRow::setStatus(PermissionStatus::Status status) {
     status_ = status;
     statusIcon_->setSymbol(PermissionStatus::symbolName(status), PermissionStatus::color(status));
-    if (!status)
-        tag_->setTag(QStringLiteral("Check in Settings"), Style::foreground(Foreground::Secondary),
-                     faded(Style::gray(), 0.15f));
-    else if (*status)
-        tag_->setTag(QStringLiteral("Granted"), Style::green(), faded(Style::green(), 0.15f));
-    else
-        tag_->setTag(QStringLiteral("Not Granted"), Style::orange(), faded(Style::orange(), 0.15f));
+    PermissionStatus::showTag(*tag_, status, QStringLiteral("Not Granted"));
 }
 
 } // namespace dabswell

@@ -1,5 +1,6 @@
 #include "Views/PermissionStatus.h"
 
+#include "Views/CapsuleTag.h"
 #include "Views/Style.h"
 
 namespace dabswell::PermissionStatus {
@@ -15,6 +16,18 @@ QColor color(Status status) {
     if (!status)
         return Style::gray();
     return *status ? Style::green() : Style::orange();
+}
+
+void showTag(CapsuleTag& tag, Status status, const QString& notGranted) {
+    if (!status)
+        tag.setTag(QStringLiteral("Check in Settings"),
+                   Style::foreground(Style::Foreground::Secondary),
+                   Style::withAlpha(Style::gray(), 0.15f));
+    else if (*status)
+        tag.setTag(QStringLiteral("Granted"), Style::green(),
+                   Style::withAlpha(Style::green(), 0.15f));
+    else
+        tag.setTag(notGranted, Style::orange(), Style::withAlpha(Style::orange(), 0.15f));
 }
 
 } // namespace dabswell::PermissionStatus

@@ -46,11 +46,6 @@ WrappingLabel* wrapping(const QString& text, TextStyle style, QWidget* parent) {
     return l;
 }
 
-QColor faded(QColor c, float alpha) {
-    c.setAlphaF(alpha);
-    return c;
-}
-
 int pixelSize(TextStyle style) {
     return QFontInfo(Style::font(style)).pixelSize();
 }
@@ -213,7 +208,7 @@ QWidget* PermissionsStatusView::makeContent() {
 }
 
 QWidget* PermissionsStatusView::stuckBanner(QWidget* parent) {
-    auto* banner = new RoundedBox(8, faded(Style::orange(), 0.12f), parent);
+    auto* banner = new RoundedBox(8, Style::withAlpha(Style::orange(), 0.12f), parent);
     banner->setObjectName(QStringLiteral("perm.stuckBanner"));
     auto* row = new QHBoxLayout(banner);
     row->setContentsMargins(12, 12, 12, 12);
@@ -272,7 +267,7 @@ QWidget* PermissionsStatusView::shortcutCheckRow(QWidget* parent) {
     auto* tag = new CapsuleTag(QMargins(6, 2, 6, 2), {}, box);
     tag->setObjectName(QStringLiteral("perm.tag.shortcuts"));
     tag->setTag(QStringLiteral("System Setting"), Style::foreground(Foreground::Secondary),
-                faded(Style::gray(), 0.15f));
+                Style::withAlpha(Style::gray(), 0.15f));
     header->addWidget(tag);
     column->addLayout(header);
     column->addWidget(wrapping(QStringLiteral("\"Move left/right a space\" must be enabled with "

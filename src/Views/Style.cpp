@@ -97,6 +97,11 @@ QColor gray() {
     return QColor(0x8e, 0x8e, 0x93);
 }
 
+QColor withAlpha(QColor color, float alpha) {
+    color.setAlphaF(alpha);
+    return color;
+}
+
 QColor controlBackground() {
     return QApplication::palette().color(QPalette::Base);
 }

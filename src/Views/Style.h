@@ -29,6 +29,8 @@ QColor teal();
 QColor yellow();
 QColor red();
 QColor gray();
+// The colour at this opacity (fills of tags, chips and banners).
+QColor withAlpha(QColor color, float alpha);
 // The background of lists and boxes that stand out from the window.
 QColor controlBackground();
 
