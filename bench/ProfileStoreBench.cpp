@@ -116,6 +116,18 @@ void BM_LoadStoreFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadStoreFromFile)->Unit(benchmark::kMillisecond);
 
+// The defaults alone: the file read and its data value decoded from base64.
+void BM_LoadDefaultsFromFile(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    UserDefaults(path).set(kKey, *TapModelCoding::encodeStoredProfiles(bigStore()));
+    for (auto _ : state) {
+        UserDefaults defaults(path);
+        benchmark::DoNotOptimize(defaults.dataForKey(kKey));
+    }
+}
+BENCHMARK(BM_LoadDefaultsFromFile)->Unit(benchmark::kMillisecond);
+
 // Baselines: what the same defaults document costs through nlohmann alone, a tree already built.
 nlohmann::ordered_json defaultsDocument() {
     const QByteArray bytes = *TapModelCoding::encodeStoredProfiles(bigStore());

@@ -11,6 +11,10 @@
 #include <limits>
 #include <string_view>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace dabswell::StoredProfilesReader {
 
 namespace {
@@ -53,20 +57,25 @@ public:
             return false;
         const char* start = p_;
         while (p_ < end_) {
+            skipPlain();
+            if (p_ == end_)
+                break;
             const auto c = static_cast<unsigned char>(*p_);
-            if (c == '"') {
+            switch (kCharClass[c]) {
+            case plain:
+                ++p_;
+                continue;
+            case quote:
                 out = std::string_view(start, static_cast<std::size_t>(p_ - start));
                 ++p_;
                 return true;
-            }
-            if (c < 0x20 || c == '\\')
-                return false;
-            if (c < 0x80) {
-                ++p_;
+            case multiByte:
+                if (!utf8Sequence())
+                    return false;
                 continue;
-            }
-            if (!utf8Sequence())
+            default:
                 return false;
+            }
         }
         return false;
     }
@@ -75,34 +84,54 @@ public:
     bool number(Number& out) {
         ws();
         const char* start = p_;
-        if (p_ < end_ && *p_ == '-')
+        const bool negative = p_ < end_ && *p_ == '-';
+        if (negative)
             ++p_;
+        // The digits as one whole number, for the exact short form below.
+        std::uint64_t mantissa = 0;
+        int digitCount = 0;
+        int fractionDigits = 0;
         if (p_ < end_ && *p_ == '0') {
             ++p_;
-        } else if (digits() == 0) {
+        } else if ((digitCount = digits(mantissa)) == 0) {
             return false;
         }
         bool integral = true;
+        bool exponent = false;
         if (p_ < end_ && *p_ == '.') {
             ++p_;
             integral = false;
-            if (digits() == 0)
+            if ((fractionDigits = digits(mantissa)) == 0)
                 return false;
+            digitCount += fractionDigits;
         }
         if (p_ < end_ && (*p_ == 'e' || *p_ == 'E')) {
             ++p_;
             integral = false;
+            exponent = true;
             if (p_ < end_ && (*p_ == '+' || *p_ == '-'))
                 ++p_;
-            if (digits() == 0)
+            std::uint64_t ignored = 0;
+            if (digits(ignored) == 0)
                 return false;
         }
-        const auto r = std::from_chars(start, p_, out.value);
-        if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(out.value))
-            return false;
-        // "-0" is the integer 0 to the general reader, not the float -0.0.
-        if (integral && out.value == 0.0)
-            out.value = 0.0;
+        // Up to 15 digits and 22 decimals both numbers are exact doubles, so one division is
+        // correctly rounded, as the general conversion below is.
+        if (!exponent && digitCount <= 15 && fractionDigits <= 22) {
+            static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                                 1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                                 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+            out.value = static_cast<double>(mantissa) / kPowers[fractionDigits];
+            if (negative && !(integral && mantissa == 0)) // "-0" is the integer 0
+                out.value = -out.value;
+        } else {
+            const auto r = std::from_chars(start, p_, out.value);
+            if (r.ec != std::errc() || r.ptr != p_ || !std::isfinite(out.value))
+                return false;
+            // "-0" is the integer 0 to the general reader, not the float -0.0.
+            if (integral && out.value == 0.0)
+                out.value = 0.0;
+        }
         out.integral = integral;
         out.text = std::string_view(start, static_cast<std::size_t>(p_ - start));
         return true;
@@ -124,13 +153,51 @@ public:
     }
 
 private:
-    int digits() {
+    enum CharClass : std::uint8_t { plain, quote, multiByte, refused };
+    static constexpr std::array<std::uint8_t, 256> kCharClass = [] {
+        std::array<std::uint8_t, 256> classes{};
+        for (int c = 0; c < 256; ++c)
+            classes[c] = c < 0x20 || c == '\\' ? refused
+                         : c == '"'             ? quote
+                         : c >= 0x80            ? multiByte
+                                                : plain;
+        return classes;
+    }();
+
+    // The digits here, also gathered into value (which may wrap past 19 digits; it is used
+    // only for short numbers).
+    int digits(std::uint64_t& value) {
         int n = 0;
         while (p_ < end_ && *p_ >= '0' && *p_ <= '9') {
+            value = value * 10 + static_cast<std::uint64_t>(*p_ - '0');
             ++p_;
             ++n;
         }
         return n;
+    }
+
+    // Past the run of printable ASCII other than '"' and '\\', sixteen bytes at a time.
+    void skipPlain() {
+#if defined(__SSE2__)
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i space = _mm_set1_epi8(0x20);
+        while (end_ - p_ >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
+            // A signed compare: bytes from 0x80 up count as below the space too.
+            const __m128i stop = _mm_or_si128(
+                _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                _mm_cmplt_epi8(v, space));
+            const int mask = _mm_movemask_epi8(stop);
+            if (mask != 0) {
+                p_ += __builtin_ctz(static_cast<unsigned>(mask));
+                return;
+            }
+            p_ += 16;
+        }
+#endif
+        while (p_ < end_ && kCharClass[static_cast<unsigned char>(*p_)] == plain)
+            ++p_;
     }
 
     // One multi-byte character as RFC 3629 allows it: no overlong forms, no surrogates, nothing
@@ -172,36 +239,33 @@ private:
     const char* end_;
 };
 
-int hexValue(char c) {
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
+constexpr std::array<std::int8_t, 256> kHexValues = [] {
+    std::array<std::int8_t, 256> values{};
+    for (int c = 0; c < 256; ++c)
+        values[c] = c >= '0' && c <= '9'   ? c - '0'
+                    : c >= 'a' && c <= 'f' ? c - 'a' + 10
+                    : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                           : -1;
+    return values;
+}();
 
 // The canonical 36-character form only.
 std::optional<QUuid> uuid(std::string_view text) {
-    if (text.size() != 36)
+    if (text.size() != 36 || text[8] != '-' || text[13] != '-' || text[18] != '-' ||
+        text[23] != '-')
         return std::nullopt;
+    static constexpr std::uint8_t kDigitAt[16] = {0,  2,  4,  6,  9,  11, 14, 16,
+                                                  19, 21, 24, 26, 28, 30, 32, 34};
     char bytes[16];
-    int n = 0;
-    for (std::size_t i = 0; i < 36;) {
-        if (i == 8 || i == 13 || i == 18 || i == 23) {
-            if (text[i] != '-')
-                return std::nullopt;
-            ++i;
-            continue;
-        }
-        const int h = hexValue(text[i]);
-        const int l = hexValue(text[i + 1]);
-        if (h < 0 || l < 0)
-            return std::nullopt;
-        bytes[n++] = static_cast<char>(h << 4 | l);
-        i += 2;
+    int bad = 0;
+    for (int i = 0; i < 16; ++i) {
+        const int h = kHexValues[static_cast<unsigned char>(text[kDigitAt[i]])];
+        const int l = kHexValues[static_cast<unsigned char>(text[kDigitAt[i] + 1])];
+        bad |= h | l;
+        bytes[i] = static_cast<char>(h << 4 | l);
     }
+    if (bad < 0)
+        return std::nullopt;
     return QUuid::fromRfc4122(QByteArrayView(bytes, 16));
 }
 
@@ -424,13 +488,8 @@ bool profile(Reader& r, TapProfile& p) {
             return 2;
         }
         if (key == "bindings") {
-            hasBindings = array(r, [&] {
-                TapPositionMapping m;
-                if (!mapping(r, m))
-                    return false;
-                p.bindings.push_back(std::move(m));
-                return true;
-            });
+            // Read in place: a binding is large to move.
+            hasBindings = array(r, [&] { return mapping(r, p.bindings.emplace_back()); });
             return hasBindings ? 4u : 0u;
         }
         return 0;
@@ -442,13 +501,7 @@ template <class T, class ReadOne>
 std::optional<std::vector<T>> list(const QByteArray& bytes, ReadOne readOne) {
     Reader r(bytes);
     std::vector<T> out;
-    const bool ok = array(r, [&] {
-        T value;
-        if (!readOne(r, value))
-            return false;
-        out.push_back(std::move(value));
-        return true;
-    });
+    const bool ok = array(r, [&] { return readOne(r, out.emplace_back()); });
     if (!ok || !r.atEnd())
         return std::nullopt;
     return out;

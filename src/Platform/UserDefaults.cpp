@@ -125,18 +125,6 @@ std::string compact(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// The compact text of a data value, put together directly: base64 characters need no escapes.
-std::string dataText(std::string_view base64) {
-    std::string text;
-    text.reserve(base64.size() + 16);
-    text += "{\"";
-    text += kDataTag;
-    text += "\":\"";
-    text += base64;
-    text += "\"}";
-    return text;
-}
-
 // Standard base64 with padding, as QByteArray::toBase64 writes it, two characters per lookup.
 void appendBase64(std::string& out, const QByteArray& data) {
     static constexpr char kDigits[] =
@@ -169,9 +157,9 @@ void appendBase64(std::string& out, const QByteArray& data) {
     }
 }
 
-// Standard base64 in its one canonical form (whole groups of four, padding only at the end);
-// absent for anything else, which QByteArray's own decoder then judges. Where both read the
-// text they give the same bytes.
+// Standard base64 in its one canonical form (whole groups of four, padding only at the end,
+// unused bits zero), which appendBase64 writes back as it was; absent for anything else, which
+// QByteArray's own decoder then judges. Where both read the text they give the same bytes.
 std::optional<QByteArray> decodeCanonicalBase64(std::string_view text) {
     static const auto kValues = [] {
         std::array<std::uint8_t, 256> values{};
@@ -209,6 +197,9 @@ std::optional<QByteArray> decodeCanonicalBase64(std::string_view text) {
         const std::uint8_t c = padding == 1 ? kValues[in[2]] : 0;
         if ((a | b | c) & 0xc0)
             return std::nullopt;
+        // Bits past the last byte must be zero, or the text would not be written back as read.
+        if (padding == 2 ? (b & 0x0f) != 0 : (c & 0x03) != 0)
+            return std::nullopt;
         const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
         o[0] = static_cast<unsigned char>(v >> 16);
         if (padding == 1)
@@ -217,24 +208,10 @@ std::optional<QByteArray> decodeCanonicalBase64(std::string_view text) {
     return out;
 }
 
-// A value's compact JSON text.
-std::string storedText(const QVariant& value) {
-    if (value.typeId() != QMetaType::QByteArray)
-        return compact(toJson(value));
-    const QByteArray data = value.toByteArray();
-    std::string text;
-    text.reserve(static_cast<std::size_t>(data.size()) / 3 * 4 + 20);
-    text += "{\"";
-    text += kDataTag;
-    text += "\":\"";
-    appendBase64(text, data);
-    text += "\"}";
-    return text;
-}
-
 struct ReadValues {
     std::map<QString, QVariant> values;
-    std::map<QString, std::string> stored;
+    std::map<QString, std::string> texts;
+    std::map<QString, QByteArray> data;
 };
 
 // The document member by member, data values decoded straight from their base64, so a large
@@ -263,8 +240,8 @@ std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
         const QString key = QString::fromStdString(keyJson->get_ref<const std::string&>());
         if (const auto base64 = JsonObjectMembers::base64Data(m.value)) {
             if (auto decoded = decodeCanonicalBase64(*base64)) {
+                out.data[key] = *decoded;
                 out.values[key] = std::move(*decoded);
-                out.stored[key] = dataText(*base64);
                 continue;
             }
         }
@@ -273,7 +250,7 @@ std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
         if (!value)
             return std::nullopt;
         out.values[key] = fromJson(*value);
-        out.stored[key] = compact(*value);
+        out.texts[key] = compact(*value);
     }
     return out;
 }
@@ -308,21 +285,28 @@ std::optional<QString> readAll(int fd, QByteArray& bytes) {
     if (st.st_size > UserDefaults::kMaxFileBytes)
         return cformat("larger than %lld bytes",
                        static_cast<long long>(UserDefaults::kMaxFileBytes));
-    bytes.reserve(static_cast<qsizetype>(st.st_size));
-    char buffer[65536];
+    // Straight into the array, one byte more than the size so a file that grew is noticed.
+    qsizetype size = 0;
+    bytes.resize(static_cast<qsizetype>(st.st_size) + 1);
     for (;;) {
-        const ssize_t n = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size()) {
+            if (bytes.size() > UserDefaults::kMaxFileBytes)
+                return cformat("larger than %lld bytes",
+                               static_cast<long long>(UserDefaults::kMaxFileBytes));
+            bytes.resize(std::min<qsizetype>(bytes.size() * 2, UserDefaults::kMaxFileBytes + 1));
+        }
+        const ssize_t n =
+            ::read(fd, bytes.data() + size, static_cast<std::size_t>(bytes.size() - size));
         if (n < 0) {
             if (errno == EINTR)
                 continue;
             return errnoText(errno);
         }
-        if (n == 0)
+        if (n == 0) {
+            bytes.truncate(size);
             return std::nullopt;
-        if (bytes.size() + n > UserDefaults::kMaxFileBytes)
-            return cformat("larger than %lld bytes",
-                           static_cast<long long>(UserDefaults::kMaxFileBytes));
-        bytes.append(buffer, n);
+        }
+        size += n;
     }
 }
 
@@ -416,7 +400,10 @@ void UserDefaults::load() {
     try {
         if (auto read = readByMembers(bytes)) {
             values_ = std::move(read->values);
-            stored_ = std::move(read->stored);
+            for (auto& [key, text] : read->texts)
+                stored_[key] = Stored{std::move(text), std::nullopt};
+            for (auto& [key, data] : read->data)
+                stored_[key] = Stored{{}, std::move(data)};
             return;
         }
         auto parsed = BoundedJson::parse<Json>(bytes.constData(), bytes.constData() + bytes.size());
@@ -441,7 +428,7 @@ void UserDefaults::load() {
         for (auto it = parsed.value.begin(); it != parsed.value.end(); ++it) {
             const QString key = QString::fromStdString(it.key());
             values_[key] = fromJson(it.value());
-            stored_[key] = compact(it.value());
+            stored_[key] = Stored{compact(it.value()), std::nullopt};
         }
     } catch (const std::bad_alloc&) {
         values_.clear();
@@ -469,25 +456,42 @@ void UserDefaults::setAside(const QString& target, const char* kind, const QStri
                  .arg(target, reason, aside.error));
 }
 
-std::string UserDefaults::fileText() const {
+std::string UserDefaults::fileText(const StoredValues& stored) {
     // One member per line, each value compact: the file grows with its content, whatever the
     // nesting.
     std::size_t size = 8;
-    for (const auto& [key, text] : stored_)
-        size += static_cast<std::size_t>(key.size()) * 3 + text.size() + 8;
+    for (const auto& [key, value] : stored)
+        size += static_cast<std::size_t>(key.size()) * 3 + 8 +
+                (value.data ? static_cast<std::size_t>(value.data->size()) / 3 * 4 + 20
+                            : value.text.size());
     std::string bytes;
     bytes.reserve(size);
     bytes += "{";
     bool first = true;
-    for (const auto& [key, text] : stored_) {
+    for (const auto& [key, value] : stored) {
         bytes += first ? "\n  " : ",\n  ";
         first = false;
         bytes += compact(Json(key.toStdString()));
         bytes += ": ";
-        bytes += text;
+        if (value.data) {
+            // Base64 characters need no escapes.
+            bytes += "{\"";
+            bytes += kDataTag;
+            bytes += "\":\"";
+            appendBase64(bytes, *value.data);
+            bytes += "\"}";
+        } else {
+            bytes += value.text;
+        }
     }
     bytes += first ? "}\n" : "\n}\n";
     return bytes;
+}
+
+UserDefaults::Stored UserDefaults::storedForm(const QVariant& value) {
+    if (value.typeId() == QMetaType::QByteArray)
+        return Stored{{}, value.toByteArray()};
+    return Stored{compact(toJson(value)), std::nullopt};
 }
 
 namespace {
@@ -542,10 +546,11 @@ public:
         thread_.join();
     }
 
-    void post(std::uint64_t generation, std::string text) {
+    // The file text is made from the values on the worker.
+    void post(std::uint64_t generation, StoredValues values) {
         {
             std::lock_guard lock(mutex_);
-            pending_ = Pending{generation, std::move(text)};
+            pending_ = Pending{generation, std::move(values)};
         }
         wake_.notify_all();
     }
@@ -573,7 +578,7 @@ public:
 private:
     struct Pending {
         std::uint64_t generation;
-        std::string text;
+        StoredValues values;
     };
 
     void run() {
@@ -594,7 +599,7 @@ private:
                     newer = job.generation > written_;
                 }
                 if (newer)
-                    writeFileAtomically(path_, job.text);
+                    writeFileAtomically(path_, fileText(job.values));
                 std::lock_guard done(mutex_);
                 written_ = std::max(written_, job.generation);
             }
@@ -631,7 +636,7 @@ bool UserDefaults::persist() {
         return true;
     if (readOnly_)
         return false;
-    const std::string text = fileText();
+    const std::string text = fileText(stored_);
     if (writer_)
         return writer_->writeNow(++generation_, text);
     ++generation_;
@@ -640,14 +645,14 @@ bool UserDefaults::persist() {
 
 bool UserDefaults::setCoalesced(const QString& key, const QVariant& value) {
     values_[key] = value;
-    stored_[key] = storedText(value);
+    stored_[key] = storedForm(value);
     bool ok = true;
     if (readOnly_) {
         ok = false;
     } else if (!path_.isEmpty()) {
         if (!writer_)
             writer_ = std::make_unique<Writer>(path_);
-        writer_->post(++generation_, fileText());
+        writer_->post(++generation_, stored_);
     }
     emit changed(key);
     return ok;
@@ -763,7 +768,7 @@ QStringList UserDefaults::keys() const {
 
 bool UserDefaults::set(const QString& key, const QVariant& value) {
     values_[key] = value;
-    stored_[key] = storedText(value);
+    stored_[key] = storedForm(value);
     const bool ok = persist();
     emit changed(key);
     return ok;

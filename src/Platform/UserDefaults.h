@@ -72,14 +72,24 @@ private:
     void load();
     void setAside(const QString& target, const char* kind, const QString& reason);
     bool persist();
-    std::string fileText() const;
     class Writer;
+
+    // A value as the file holds it: its compact JSON text as read or last set, or for data the
+    // bytes, whose base64 text is made only when the file is written (off the caller's thread
+    // for setCoalesced()).
+    struct Stored {
+        std::string text;
+        std::optional<QByteArray> data;
+    };
+    using StoredValues = std::map<QString, Stored>;
+    static std::string fileText(const StoredValues& stored);
+    static Stored storedForm(const QVariant& value);
 
     QString path_;
     bool readOnly_ = false;
     std::map<QString, QVariant> values_;
-    // Each value's compact JSON text as read or last set; this is what the file is written from.
-    std::map<QString, std::string> stored_;
+    // What the file is written from.
+    StoredValues stored_;
     // Each file text gets the next number, so no older text replaces a newer one.
     std::uint64_t generation_ = 0;
     std::unique_ptr<Writer> writer_;
