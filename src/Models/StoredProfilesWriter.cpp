@@ -4,18 +4,62 @@
 #include <nlohmann/json.hpp>
 
 #include <array>
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 
 namespace dabswell::StoredProfilesWriter {
 
 namespace {
 
+// The text grows straight in the array that is returned, so it is never copied.
+class Buffer {
+public:
+    explicit Buffer(std::size_t reserve) {
+        bytes_.resize(static_cast<qsizetype>(reserve));
+        p_ = bytes_.data();
+        end_ = p_ + bytes_.size();
+    }
+
+    void push_back(char c) {
+        if (p_ == end_)
+            grow(1);
+        *p_++ = c;
+    }
+    void append(const char* text, std::size_t n) {
+        if (static_cast<std::size_t>(end_ - p_) < n)
+            grow(n);
+        std::memcpy(p_, text, n);
+        p_ += n;
+    }
+    void append(const char* text) { append(text, std::strlen(text)); }
+
+    // The spare room is left: pages never written take no memory, and shrinking would copy.
+    QByteArray take() {
+        bytes_.truncate(p_ - bytes_.data());
+        return std::move(bytes_);
+    }
+
+private:
+    void grow(std::size_t n) {
+        const qsizetype used = p_ - bytes_.data();
+        bytes_.resize(std::max(bytes_.size() * 2, used + static_cast<qsizetype>(n)));
+        p_ = bytes_.data() + used;
+        end_ = bytes_.data() + bytes_.size();
+    }
+
+    QByteArray bytes_;
+    char* p_ = nullptr;
+    char* end_ = nullptr;
+};
+
 class Writer {
 public:
-    explicit Writer(std::string& out) : out_(out) {}
+    explicit Writer(Buffer& out) : out_(out) {}
 
-    void raw(const char* text) { out_.append(text); }
+    // Literals only, so their length is known here.
+    template <std::size_t N> void raw(const char (&text)[N]) { out_.append(text, N - 1); }
     void raw(char c) { out_.push_back(c); }
 
     void string(const QByteArray& utf8) {
@@ -154,16 +198,19 @@ public:
         out_.append(buffer, static_cast<std::size_t>(r.ptr - buffer));
     }
 
-    void key(const char* name, bool first = false) {
-        if (!first)
-            out_.push_back(',');
-        out_.push_back('"');
-        out_.append(name);
-        out_.append("\":");
+    // ,"name": in one piece.
+    template <std::size_t N> void key(const char (&name)[N], bool first = false) {
+        char text[N + 3];
+        text[0] = ',';
+        text[1] = '"';
+        std::memcpy(text + 2, name, N - 1);
+        text[N + 1] = '"';
+        text[N + 2] = ':';
+        out_.append(first ? text + 1 : text, first ? N + 2 : N + 3);
     }
 
 private:
-    std::string& out_;
+    Buffer& out_;
 };
 
 bool writeMapping(Writer& w, const TapPositionMapping& m) {
@@ -219,7 +266,10 @@ bool writeMapping(Writer& w, const TapPositionMapping& m) {
     if (!w.number(m.minimumPressure))
         return false;
     w.key("requireClick");
-    w.raw(m.requireClick ? "true" : "false");
+    if (m.requireClick)
+        w.raw("true");
+    else
+        w.raw("false");
     w.key("clickForce");
     return w.number(m.clickForce);
 }
@@ -227,16 +277,17 @@ bool writeMapping(Writer& w, const TapPositionMapping& m) {
 } // namespace
 
 std::optional<QByteArray> write(const std::vector<TapProfile>& profiles) {
-    std::string out;
     std::size_t bindings = 0;
     for (const TapProfile& p : profiles)
         bindings += p.bindings.size();
-    out.reserve(64 + profiles.size() * 80 + bindings * 320);
+    Buffer out(64 + profiles.size() * 80 + bindings * 512);
     Writer w(out);
     w.raw('[');
     bool firstProfile = true;
     for (const TapProfile& p : profiles) {
-        w.raw(firstProfile ? "{" : ",{");
+        if (!firstProfile)
+            w.raw(',');
+        w.raw('{');
         firstProfile = false;
         w.key("id", true);
         w.uuid(p.id);
@@ -246,7 +297,9 @@ std::optional<QByteArray> write(const std::vector<TapProfile>& profiles) {
         w.raw('[');
         bool firstBinding = true;
         for (const TapPositionMapping& m : p.bindings) {
-            w.raw(firstBinding ? "{" : ",{");
+            if (!firstBinding)
+                w.raw(',');
+            w.raw('{');
             firstBinding = false;
             if (!writeMapping(w, m))
                 return std::nullopt;
@@ -255,7 +308,7 @@ std::optional<QByteArray> write(const std::vector<TapProfile>& profiles) {
         w.raw("]}");
     }
     w.raw(']');
-    return QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    return out.take();
 }
 
 } // namespace dabswell::StoredProfilesWriter
