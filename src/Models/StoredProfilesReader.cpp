@@ -158,9 +158,9 @@ private:
         std::array<std::uint8_t, 256> classes{};
         for (int c = 0; c < 256; ++c)
             classes[c] = c < 0x20 || c == '\\' ? refused
-                         : c == '"'             ? quote
-                         : c >= 0x80            ? multiByte
-                                                : plain;
+                         : c == '"'            ? quote
+                         : c >= 0x80           ? multiByte
+                                               : plain;
         return classes;
     }();
 
@@ -185,9 +185,9 @@ private:
         while (end_ - p_ >= 16) {
             const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p_));
             // A signed compare: bytes from 0x80 up count as below the space too.
-            const __m128i stop = _mm_or_si128(
-                _mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
-                _mm_cmplt_epi8(v, space));
+            const __m128i stop =
+                _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                             _mm_cmplt_epi8(v, space));
             const int mask = _mm_movemask_epi8(stop);
             if (mask != 0) {
                 p_ += __builtin_ctz(static_cast<unsigned>(mask));

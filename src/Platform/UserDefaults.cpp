@@ -1,5 +1,6 @@
 #include "Platform/UserDefaults.h"
 
+#include "Platform/Base64.h"
 #include "Platform/BoundedJson.h"
 #include "Platform/CFormat.h"
 #include "Platform/JsonObjectMembers.h"
@@ -125,89 +126,6 @@ std::string compact(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-// Standard base64 with padding, as QByteArray::toBase64 writes it, two characters per lookup.
-void appendBase64(std::string& out, const QByteArray& data) {
-    static constexpr char kDigits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    static const auto kPairs = [] {
-        std::array<char, 8192> pairs{};
-        for (int i = 0; i < 4096; ++i) {
-            pairs[2 * i] = kDigits[i >> 6];
-            pairs[2 * i + 1] = kDigits[i & 63];
-        }
-        return pairs;
-    }();
-    const auto* in = reinterpret_cast<const unsigned char*>(data.constData());
-    const std::size_t n = static_cast<std::size_t>(data.size());
-    const std::size_t start = out.size();
-    out.resize(start + (n + 2) / 3 * 4);
-    char* o = out.data() + start;
-    std::size_t i = 0;
-    for (; i + 3 <= n; i += 3, o += 4) {
-        const unsigned v = unsigned(in[i]) << 16 | unsigned(in[i + 1]) << 8 | in[i + 2];
-        std::memcpy(o, &kPairs[2 * (v >> 12)], 2);
-        std::memcpy(o + 2, &kPairs[2 * (v & 0xfff)], 2);
-    }
-    if (i < n) {
-        const unsigned v = unsigned(in[i]) << 16 | (i + 1 < n ? unsigned(in[i + 1]) << 8 : 0u);
-        o[0] = kDigits[v >> 18];
-        o[1] = kDigits[(v >> 12) & 63];
-        o[2] = i + 1 < n ? kDigits[(v >> 6) & 63] : '=';
-        o[3] = '=';
-    }
-}
-
-// Standard base64 in its one canonical form (whole groups of four, padding only at the end,
-// unused bits zero), which appendBase64 writes back as it was; absent for anything else, which
-// QByteArray's own decoder then judges. Where both read the text they give the same bytes.
-std::optional<QByteArray> decodeCanonicalBase64(std::string_view text) {
-    static const auto kValues = [] {
-        std::array<std::uint8_t, 256> values{};
-        values.fill(0xff);
-        const char digits[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-        for (std::uint8_t i = 0; i < 64; ++i)
-            values[static_cast<unsigned char>(digits[i])] = i;
-        return values;
-    }();
-    if (text.size() % 4 != 0)
-        return std::nullopt;
-    std::size_t padding = 0;
-    while (padding < 2 && padding < text.size() && text[text.size() - 1 - padding] == '=')
-        ++padding;
-    const std::size_t groups = text.size() / 4;
-    QByteArray out;
-    out.resize(static_cast<qsizetype>(groups * 3 - padding));
-    auto* o = reinterpret_cast<unsigned char*>(out.data());
-    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    const std::size_t full = padding ? groups - 1 : groups;
-    std::uint8_t bad = 0;
-    for (std::size_t g = 0; g < full; ++g, in += 4, o += 3) {
-        const std::uint8_t a = kValues[in[0]], b = kValues[in[1]], c = kValues[in[2]],
-                           d = kValues[in[3]];
-        bad |= a | b | c | d;
-        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6 | d;
-        o[0] = static_cast<unsigned char>(v >> 16);
-        o[1] = static_cast<unsigned char>(v >> 8);
-        o[2] = static_cast<unsigned char>(v);
-    }
-    if (bad & 0xc0)
-        return std::nullopt;
-    if (padding) {
-        const std::uint8_t a = kValues[in[0]], b = kValues[in[1]];
-        const std::uint8_t c = padding == 1 ? kValues[in[2]] : 0;
-        if ((a | b | c) & 0xc0)
-            return std::nullopt;
-        // Bits past the last byte must be zero, or the text would not be written back as read.
-        if (padding == 2 ? (b & 0x0f) != 0 : (c & 0x03) != 0)
-            return std::nullopt;
-        const unsigned v = unsigned(a) << 18 | unsigned(b) << 12 | unsigned(c) << 6;
-        o[0] = static_cast<unsigned char>(v >> 16);
-        if (padding == 1)
-            o[1] = static_cast<unsigned char>(v >> 8);
-    }
-    return out;
-}
-
 struct ReadValues {
     std::map<QString, QVariant> values;
     std::map<QString, std::string> texts;
@@ -239,7 +157,7 @@ std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
             return std::nullopt;
         const QString key = QString::fromStdString(keyJson->get_ref<const std::string&>());
         if (const auto base64 = JsonObjectMembers::base64Data(m.value)) {
-            if (auto decoded = decodeCanonicalBase64(*base64)) {
+            if (auto decoded = Base64::decodeCanonical(*base64)) {
                 out.data[key] = *decoded;
                 out.values[key] = std::move(*decoded);
                 continue;
@@ -259,10 +177,11 @@ QString errnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
-bool writeAll(int fd, const std::string& bytes) {
+bool writeAll(int fd, const QByteArray& bytes) {
+    const auto size = static_cast<size_t>(bytes.size());
     size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    while (done < size) {
+        const ssize_t n = ::write(fd, bytes.constData() + done, size - done);
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -456,35 +375,50 @@ void UserDefaults::setAside(const QString& target, const char* kind, const QStri
                  .arg(target, reason, aside.error));
 }
 
-std::string UserDefaults::fileText(const StoredValues& stored) {
+QByteArray UserDefaults::fileText(const StoredValues& stored) {
     // One member per line, each value compact: the file grows with its content, whatever the
     // nesting.
-    std::size_t size = 8;
-    for (const auto& [key, value] : stored)
-        size += static_cast<std::size_t>(key.size()) * 3 + 8 +
-                (value.data ? static_cast<std::size_t>(value.data->size()) / 3 * 4 + 20
-                            : value.text.size());
-    std::string bytes;
-    bytes.reserve(size);
-    bytes += "{";
-    bool first = true;
+    static constexpr std::string_view kDataOpen = "{\"$data\":\"";
+    static constexpr std::string_view kDataClose = "\"}";
+    std::vector<std::string> keys;
+    keys.reserve(stored.size());
+    std::size_t size = 4; // "{" and "\n}\n"
     for (const auto& [key, value] : stored) {
-        bytes += first ? "\n  " : ",\n  ";
-        first = false;
-        bytes += compact(Json(key.toStdString()));
-        bytes += ": ";
+        keys.push_back(compact(Json(key.toStdString())));
+        // ",\n  " before the key, ": " after it.
+        size +=
+            6 + keys.back().size() +
+            (value.data ? kDataOpen.size() +
+                              Base64::encodedSize(static_cast<std::size_t>(value.data->size())) +
+                              kDataClose.size()
+                        : value.text.size());
+    }
+    QByteArray bytes;
+    bytes.resize(static_cast<qsizetype>(size));
+    char* o = bytes.data();
+    const auto put = [&o](std::string_view text) {
+        std::memcpy(o, text.data(), text.size());
+        o += text.size();
+    };
+    put("{");
+    std::size_t i = 0;
+    for (const auto& [key, value] : stored) {
+        put(i == 0 ? "\n  " : ",\n  ");
+        put(keys[i++]);
+        put(": ");
         if (value.data) {
             // Base64 characters need no escapes.
-            bytes += "{\"";
-            bytes += kDataTag;
-            bytes += "\":\"";
-            appendBase64(bytes, *value.data);
-            bytes += "\"}";
+            put(kDataOpen);
+            o = Base64::encode(value.data->constData(),
+                               static_cast<std::size_t>(value.data->size()), o);
+            put(kDataClose);
         } else {
-            bytes += value.text;
+            put(value.text);
         }
     }
-    bytes += first ? "}\n" : "\n}\n";
+    put(i == 0 ? "}\n" : "\n}\n");
+    Q_ASSERT(o <= bytes.data() + bytes.size());
+    bytes.truncate(o - bytes.data());
     return bytes;
 }
 
@@ -497,7 +431,7 @@ UserDefaults::Stored UserDefaults::storedForm(const QVariant& value) {
 namespace {
 
 // Temporary file of its own, fsync, rename, then the folder synced: old or new, never torn.
-bool writeFileAtomically(const QString& path, const std::string& bytes) {
+bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString target = resolvedPath(path);
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath())) {
@@ -556,7 +490,7 @@ public:
     }
 
     // A write on the calling thread, ordered with the worker's.
-    bool writeNow(std::uint64_t generation, const std::string& text) {
+    bool writeNow(std::uint64_t generation, const QByteArray& text) {
         {
             std::lock_guard lock(mutex_);
             if (pending_ && pending_->generation < generation)
@@ -636,7 +570,7 @@ bool UserDefaults::persist() {
         return true;
     if (readOnly_)
         return false;
-    const std::string text = fileText(stored_);
+    const QByteArray text = fileText(stored_);
     if (writer_)
         return writer_->writeNow(++generation_, text);
     ++generation_;

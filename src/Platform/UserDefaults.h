@@ -82,7 +82,7 @@ private:
         std::optional<QByteArray> data;
     };
     using StoredValues = std::map<QString, Stored>;
-    static std::string fileText(const StoredValues& stored);
+    static QByteArray fileText(const StoredValues& stored);
     static Stored storedForm(const QVariant& value);
 
     QString path_;
