@@ -4,8 +4,10 @@
 #include "Platform/UserDefaults.h"
 #include "support/Bindings.h"
 
+#include <QRandomGenerator>
 #include <QTest>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 using namespace dabswell;
@@ -65,6 +67,7 @@ private slots:
     void directWritingMatchesTheTree();
     void directReadingAgreesWithTheTree_data();
     void directReadingAgreesWithTheTree();
+    void decimalsReadToTheNearestDouble();
 };
 
 void TapModelCodingTest::bindingReadingRules_data() {
@@ -331,6 +334,43 @@ void TapModelCodingTest::valuesTheFormCannotHoldFailTheWrite() {
     QCOMPARE(ProfileExport::decoded(*bytes)->profile.bindings[0].lastRecordedAt, m.lastRecordedAt);
 }
 
+// Random decimals of every length up to 17 digits, to the bit what the C library reads.
+void TapModelCodingTest::decimalsReadToTheNearestDouble() {
+    QRandomGenerator random(42);
+    QByteArray samples;
+    std::vector<double> expected;
+    for (int i = 0; i < 20000; ++i) {
+        const int digits = 1 + int(random.bounded(17));
+        QByteArray number;
+        for (int d = 0; d < digits; ++d)
+            number += char('0' + random.bounded(10));
+        const int point = int(random.bounded(digits + 1));
+        QByteArray whole = number.left(point);
+        while (whole.startsWith('0'))
+            whole.remove(0, 1);
+        const QByteArray fraction = number.mid(point);
+        const QByteArray text = (random.bounded(2) ? "-" : "") + (whole.isEmpty() ? "0" : whole) +
+                                (fraction.isEmpty() ? "" : "." + fraction);
+        samples += (samples.isEmpty() ? "" : ",") + QByteArray(R"({"x":)") + text + R"(,"y":0})";
+        double value = std::strtod(text.constData(), nullptr);
+        if (fraction.isEmpty() && value == 0.0)
+            value = 0.0; // "-0" is the integer 0
+        expected.push_back(value);
+    }
+    const auto read = StoredProfilesReader::mappings(
+        "[" + object(kHead + R"(,"samples":[)" + samples + "]") + "]");
+    QVERIFY(read && read->size() == 1);
+    const auto& got = read->front().samples;
+    QCOMPARE(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) {
+        if (std::memcmp(&got[i].x, &expected[i], sizeof(double)) != 0)
+            QFAIL(qPrintable(QStringLiteral("sample %1: %2 read as %3")
+                                 .arg(i)
+                                 .arg(expected[i], 0, 'g', 17)
+                                 .arg(got[i].x, 0, 'g', 17)));
+    }
+}
+
 QTEST_GUILESS_MAIN(TapModelCodingTest)
 #include "TapModelCodingTest.moc"
 
@@ -410,6 +450,24 @@ void TapModelCodingTest::directReadingAgreesWithTheTree_data() {
     QTest::newRow("long integer") << object(kHead +
                                             R"(,"clickForce":123456789012345678901234567890)")
                                   << QByteArray();
+    // Short decimals take an exact shortcut; these sit on both sides of where it stops.
+    QTest::newRow("15 digits") << object(kHead + R"(,"clickForce":788918400.123456)")
+                               << QByteArray();
+    QTest::newRow("16 digits") << object(kHead + R"(,"clickForce":788918400.1234567)")
+                               << QByteArray();
+    QTest::newRow("22 decimals") << object(kHead + R"(,"clickForce":0.0000000000000000000001)")
+                                 << QByteArray();
+    QTest::newRow("23 decimals") << object(kHead + R"(,"clickForce":0.00000000000000000000001)")
+                                 << QByteArray();
+    QTest::newRow("negative decimal") << object(kHead + R"(,"clickForce":-0.3)") << QByteArray();
+    QTest::newRow("escape after sixteen characters")
+        << object(R"("id":")" + kId + R"(","name":"sixteen and more " chars","action":"none")")
+        << QByteArray();
+    QTest::newRow("control character after sixteen characters")
+        << object(R"("id":")" + kId +
+                  "\",\"name\":\"sixteen and more\x01"
+                  "chars\",\"action\":\"none\"")
+        << QByteArray();
     QTest::newRow("window id negative zero")
         << object(kHead + R"(,"targetWindowID":-0)") << QByteArray();
     QTest::newRow("window id exponent")
@@ -419,10 +477,10 @@ void TapModelCodingTest::directReadingAgreesWithTheTree_data() {
     QTest::newRow("escaped name") << object(R"("id":")" + kId +
                                             R"(","name":"a\"\u00e9","action":"none")")
                                   << QByteArray();
-    QTest::newRow("UTF-8 name")
-        << object(R"("id":")" + kId +
-                  "\",\"name\":\"Gr\xc3\xb6\xc3\x9f" "e \xf0\x9f\x98\x80\",\"action\":\"none\"")
-        << QByteArray();
+    QTest::newRow("UTF-8 name") << object(R"("id":")" + kId +
+                                          "\",\"name\":\"Gr\xc3\xb6\xc3\x9f"
+                                          "e \xf0\x9f\x98\x80\",\"action\":\"none\"")
+                                << QByteArray();
     QTest::newRow("overlong UTF-8")
         << object(R"("id":")" + kId + "\",\"name\":\"\xc0\xaf\",\"action\":\"none\"")
         << QByteArray();
