@@ -54,8 +54,8 @@ struct XConnection::Impl {
     // exists are the root window's property changes selected and the desktops kept below.
     std::unique_ptr<QSocketNotifier> notifier;
     // The current desktop and count as last read, dropped by the next PropertyNotify of
-    // either; every use reads the events already received first, so a change another program
-    // made is never missed.
+    // either; every use first reads the events already received, so no change the server has
+    // announced by then is missed.
     mutable std::optional<Desktops> knownDesktops;
     mutable bool desktopsRefreshDue = false;
 
