@@ -5,6 +5,10 @@
 #include "Platform/X11/XConnection.h"
 #include "support/XSession.h"
 
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+
 #include <benchmark/benchmark.h>
 #include <xcb/xcb.h>
 
@@ -73,9 +77,31 @@ struct Session {
     }
 };
 
-Session& session() {
-    static Session s;
+std::unique_ptr<Session>& sessionSlot() {
+    static std::unique_ptr<Session> s;
     return s;
+}
+
+Session& session() {
+    if (!sessionSlot())
+        sessionSlot() = std::make_unique<Session>();
+    return *sessionSlot();
+}
+
+// The pause between two taps: the event loop runs for a moment, as the application's does, and
+// reads what the connections were told meanwhile.
+void idle() {
+    QEventLoop loop;
+    QTimer::singleShot(1, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// The watching connection saw the last change; one round trip on the backend's connection
+// makes sure the backend has been told of it too, as it has long been by the time of a tap.
+void settle(Session& s, bool pause) {
+    if (pause)
+        idle();
+    s.x->currentDesktop();
 }
 
 void BM_ExecuteToDesktopChanged(benchmark::State& state) {
@@ -87,8 +113,9 @@ void BM_ExecuteToDesktopChanged(benchmark::State& state) {
     x11::X11AppleScript scripts(*s.x);
     const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
     const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
-    bool toRight = s.x->desktops()->current == 0;
+    bool toRight = s.x->currentDesktop() == 0u;
     for (auto _ : state) {
+        settle(s, false);
         const auto start = std::chrono::steady_clock::now();
         scripts.execute(toRight ? *right : *left);
         s.waitForChange();
@@ -105,7 +132,7 @@ void BM_BaselineBareClientMessage(benchmark::State& state) {
         state.SkipWithError("no session");
         return;
     }
-    std::uint32_t desktop = s.x->desktops()->current;
+    std::uint32_t desktop = s.x->currentDesktop().value_or(0);
     for (auto _ : state) {
         desktop = desktop == 0 ? 1 : 0;
         const auto start = std::chrono::steady_clock::now();
@@ -118,8 +145,10 @@ void BM_BaselineBareClientMessage(benchmark::State& state) {
 BENCHMARK(BM_BaselineBareClientMessage)->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 // Both in turn in one loop, so the machine's load falls on both alike: the counters hold each
-// one's mean and their ratio.
-void BM_InTurn(benchmark::State& state) {
+// one's mean and their ratio. With pauses, each step starts after a moment of idle event loop,
+// as a tap does in the application; back to back, no event loop runs, so the backend has to
+// ask for the desktops each time.
+void inTurn(benchmark::State& state, bool pauses) {
     Session& s = session();
     if (!s.ready) {
         state.SkipWithError("no session");
@@ -128,10 +157,11 @@ void BM_InTurn(benchmark::State& state) {
     x11::X11AppleScript scripts(*s.x);
     const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
     const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
-    std::uint32_t desktop = s.x->desktops()->current;
+    std::uint32_t desktop = s.x->currentDesktop().value_or(0);
     double executeSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
+        settle(s, pauses);
         auto start = std::chrono::steady_clock::now();
         scripts.execute(desktop == 0 ? *right : *left);
         s.waitForChange();
@@ -139,6 +169,7 @@ void BM_InTurn(benchmark::State& state) {
         executeSeconds += std::chrono::duration<double>(end - start).count();
         desktop = desktop == 0 ? 1 : 0;
 
+        settle(s, pauses);
         desktop = desktop == 0 ? 1 : 0;
         start = std::chrono::steady_clock::now();
         s.sendBare(desktop);
@@ -151,8 +182,27 @@ void BM_InTurn(benchmark::State& state) {
     state.counters["bare_us"] = bareSeconds / n * 1e6;
     state.counters["ratio"] = executeSeconds / bareSeconds;
 }
+
+void BM_InTurn(benchmark::State& state) {
+    inTurn(state, true);
+}
 BENCHMARK(BM_InTurn)->Unit(benchmark::kMicrosecond);
+
+void BM_InTurnBackToBack(benchmark::State& state) {
+    inTurn(state, false);
+}
+BENCHMARK(BM_InTurnBackToBack)->Unit(benchmark::kMicrosecond);
 
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // The connection reads its events on this thread's event loop, as in the application.
+    QCoreApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    sessionSlot().reset();
+    return 0;
+}

@@ -54,6 +54,15 @@ class X11BackendTest : public QObject {
                                               },
                                               2s);
     }
+    // The current desktop and the number of desktops as another client reads them.
+    std::pair<int, int> desktopsSeenByWmctrl() const {
+        const QStringList lines = session_.run("wmctrl", {"-d"}).split('\n', Qt::SkipEmptyParts);
+        int current = -1;
+        for (int i = 0; i < lines.size(); ++i)
+            if (lines[i].split(' ', Qt::SkipEmptyParts).value(1) == "*")
+                current = i;
+        return {current, static_cast<int>(lines.size())};
+    }
     // Waits while the event loop runs, so the executor's deferred focus step can fire.
     bool becomesActive(x11::WindowId id) {
         QDeadlineTimer deadline(3000);
@@ -147,6 +156,52 @@ private slots:
         QCOMPARE(x().currentDesktop(), 3u);
         executor_->execute(TapAction::switchDesktopLeft, {}, {}, {});
         QVERIFY(x().waitUntil([&] { return x().currentDesktop() == 2u; }, 2s));
+    }
+
+    // Another program changes the desktop or their number between two switches: the next
+    // switch starts from what it did, whether or not the event loop ran in between.
+    void desktopSwitchFollowsChangesByOtherPrograms_data() {
+        QTest::addColumn<bool>("eventLoop");
+        QTest::newRow("event loop ran") << true;
+        QTest::newRow("no event loop") << false;
+    }
+    void desktopSwitchFollowsChangesByOtherPrograms() {
+        QFETCH(bool, eventLoop);
+        const auto otherProgram = [&](const QStringList& args, int current, int count) {
+            bool ok = false;
+            session_.run("wmctrl", args, &ok);
+            if (!ok)
+                return false;
+            if (!eventLoop)
+                return x().waitUntil(
+                    [&] {
+                        return x().currentDesktop() == std::uint32_t(current) &&
+                               x().numberOfDesktops() == std::uint32_t(count);
+                    },
+                    3s);
+            QDeadlineTimer deadline(3000);
+            while (desktopsSeenByWmctrl() != std::pair{current, count}) {
+                if (deadline.hasExpired())
+                    return false;
+                QTest::qWait(20);
+            }
+            QTest::qWait(50);
+            return true;
+        };
+        const auto switchTo = [&](TapAction action, std::uint32_t expected) {
+            executor_->execute(action, {}, {}, {});
+            return x().waitUntil([&] { return x().currentDesktop() == expected; }, 2s);
+        };
+        QVERIFY(showDesktop(0));
+        QVERIFY(switchTo(TapAction::switchDesktopRight, 1));
+        QVERIFY(otherProgram({"-s", "3"}, 3, 4));
+        QVERIFY(switchTo(TapAction::switchDesktopLeft, 2));
+        // Now the last desktop: nothing happens.
+        QVERIFY(otherProgram({"-n", "3"}, 2, 3));
+        executor_->execute(TapAction::switchDesktopRight, {}, {}, {});
+        QVERIFY(!x().waitUntil([&] { return x().currentDesktop() != 2u; }, 150ms));
+        QVERIFY(otherProgram({"-n", "4"}, 2, 4));
+        QVERIFY(switchTo(TapAction::switchDesktopRight, 3));
     }
 
     void closeWindowClosesOnlyTheFrontWindow() {

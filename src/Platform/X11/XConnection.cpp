@@ -2,6 +2,8 @@
 
 #include "Platform/X11/WmClass.h"
 
+#include <QAbstractEventDispatcher>
+#include <QSocketNotifier>
 #include <QThread>
 
 #include <X11/Xlib-xcb.h>
@@ -48,8 +50,17 @@ struct XConnection::Impl {
     bool xtest = false;
     WindowId lastActivated = 0;
     std::chrono::steady_clock::time_point lastActivatedAt;
+    // Reads the connection's events whenever the thread's event loop runs. Only while it
+    // exists are the root window's property changes selected and the desktops kept below.
+    std::unique_ptr<QSocketNotifier> notifier;
+    // The current desktop and count as last read, dropped by the next PropertyNotify of
+    // either; every use first reads the events already received, so no change the server has
+    // announced by then is missed.
+    mutable std::optional<Desktops> knownDesktops;
+    mutable bool desktopsRefreshDue = false;
 
     ~Impl() {
+        notifier.reset();
         if (ewmhReady)
             xcb_ewmh_connection_wipe(&ewmh);
         if (display)
@@ -58,13 +69,67 @@ struct XConnection::Impl {
 
     bool broken() const { return !conn || xcb_connection_has_error(conn) != 0; }
 
-    // Errors of requests nobody checks land in the event queue; nothing here reads events,
-    // so they are dropped before they pile up.
+    // Errors of requests nobody checks land in the event queue and are dropped with every other
+    // event, before they pile up; a change of the desktops forgets the known ones.
     void drainEvents() const {
-        if (broken())
+        if (broken()) {
+            knownDesktops.reset();
             return;
-        while (xcb_generic_event_t* ev = xcb_poll_for_event(conn))
+        }
+        while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
+            if ((ev->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
+                if (p->window == root && (p->atom == ewmh._NET_CURRENT_DESKTOP ||
+                                          p->atom == ewmh._NET_NUMBER_OF_DESKTOPS)) {
+                    knownDesktops.reset();
+                    desktopsRefreshDue = true;
+                }
+            }
             std::free(ev);
+        }
+    }
+
+    // Both asked together: one round trip.
+    std::optional<Desktops> readDesktops() {
+        const auto currentCookie = xcb_ewmh_get_current_desktop(&ewmh, screenNumber);
+        const auto countCookie = xcb_ewmh_get_number_of_desktops(&ewmh, screenNumber);
+        Desktops out;
+        const bool hasCurrent =
+            xcb_ewmh_get_current_desktop_reply(&ewmh, currentCookie, &out.current, nullptr);
+        const bool hasCount =
+            xcb_ewmh_get_number_of_desktops_reply(&ewmh, countCookie, &out.count, nullptr);
+        if (!hasCurrent || !hasCount)
+            return std::nullopt;
+        return out;
+    }
+
+    // On a thread with an event loop: from now on the root window's property changes arrive,
+    // and the desktops are read again after each change while the loop is idle, so that a
+    // switch finds them known.
+    void watchDesktops() {
+        if (!QAbstractEventDispatcher::instance())
+            return;
+        const std::uint32_t mask = XCB_EVENT_MASK_PROPERTY_CHANGE;
+        xcb_change_window_attributes(conn, root, XCB_CW_EVENT_MASK, &mask);
+        // Asked after the selection, so any later change is announced.
+        knownDesktops = readDesktops();
+        notifier =
+            std::make_unique<QSocketNotifier>(xcb_get_file_descriptor(conn), QSocketNotifier::Read);
+        QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(), [this] {
+            if (broken()) {
+                // The server went away: nothing more will come.
+                notifier->setEnabled(false);
+                knownDesktops.reset();
+                return;
+            }
+            drainEvents();
+            // Waiting for the answer may queue further events behind it.
+            while (desktopsRefreshDue) {
+                desktopsRefreshDue = false;
+                knownDesktops = readDesktops();
+                drainEvents();
+            }
+        });
     }
 
     QString decodeWmName(xcb_icccm_get_text_property_reply_t& prop) const {
@@ -147,6 +212,7 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     impl->xtest =
         XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor) == True;
+    impl->watchDesktops();
     return std::unique_ptr<XConnection>(new XConnection(std::move(impl)));
 }
 
@@ -360,17 +426,16 @@ std::optional<std::uint32_t> XConnection::numberOfDesktops() const {
 }
 
 std::optional<XConnection::Desktops> XConnection::desktops() const {
+    d->drainEvents();
     if (d->broken())
         return std::nullopt;
-    const auto currentCookie = xcb_ewmh_get_current_desktop(&d->ewmh, d->screenNumber);
-    const auto countCookie = xcb_ewmh_get_number_of_desktops(&d->ewmh, d->screenNumber);
-    Desktops out;
-    const bool hasCurrent =
-        xcb_ewmh_get_current_desktop_reply(&d->ewmh, currentCookie, &out.current, nullptr);
-    const bool hasCount =
-        xcb_ewmh_get_number_of_desktops_reply(&d->ewmh, countCookie, &out.count, nullptr);
-    if (!hasCurrent || !hasCount)
-        return std::nullopt;
+    if (d->knownDesktops)
+        return d->knownDesktops;
+    auto out = d->readDesktops();
+    if (d->notifier) {
+        d->knownDesktops = out;
+        d->desktopsRefreshDue = false;
+    }
     return out;
 }
 

@@ -88,7 +88,8 @@ public:
         std::uint32_t current = 0;
         std::uint32_t count = 0;
     };
-    // Both of the above, asked together: one round trip.
+    // Both of the above, asked together: one round trip. On a thread with an event loop,
+    // none when they have not changed since they were last read.
     std::optional<Desktops> desktops() const;
 
     // Asks the window manager to show that desktop; false when it is out of range or the
