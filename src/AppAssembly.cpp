@@ -15,6 +15,7 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 
@@ -34,8 +35,15 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     UserDefaults& defaults = UserDefaults::standard();
     const QString identifier = bundle.identifier().value_or(
         QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier));
-    // Every window (settings, walkthrough, alerts) carries the application icon.
-    QApplication::setWindowIcon(AppIcon::icon(identifier));
+    // Every window (settings, walkthrough, alerts) carries the application icon: the installed
+    // one at once, the theme's (a user's theme may replace it) once the event loop runs, so the
+    // theme's index is not read before the first window shows.
+    QApplication::setWindowIcon(AppIcon::installedIcon(identifier));
+    QTimer::singleShot(0, qApp, [identifier] {
+        const QIcon themed = AppIcon::themeIcon(identifier);
+        if (!themed.isNull())
+            QApplication::setWindowIcon(themed);
+    });
     const auto makePermissions = [&platform, &clock, &defaults, identifier, &bundle] {
         return std::make_unique<PermissionsManager>(platform.services(), clock, defaults,
                                                     identifier, bundle.bundlePath());

@@ -9,8 +9,15 @@
 namespace dabswell::AppIcon {
 
 QIcon icon(const QString& identifier, const QString& iconDir) {
-    if (QIcon::hasThemeIcon(identifier))
-        return QIcon::fromTheme(identifier);
+    const QIcon themed = themeIcon(identifier);
+    return themed.isNull() ? installedIcon(identifier, iconDir) : themed;
+}
+
+QIcon themeIcon(const QString& identifier) {
+    return QIcon::hasThemeIcon(identifier) ? QIcon::fromTheme(identifier) : QIcon();
+}
+
+QIcon installedIcon(const QString& identifier, const QString& iconDir) {
     const QDir hicolor(QDir(iconDir).filePath(QStringLiteral("hicolor")));
     const QString scalable =
         hicolor.filePath(QStringLiteral("scalable/apps/%1.svg").arg(identifier));

@@ -13,28 +13,18 @@ constexpr qreal kDisabledOpacity = 0.4;
 qreal opacityFor(QIcon::Mode mode) {
     return mode == QIcon::Disabled ? kDisabledOpacity : 1.0;
 }
-} // namespace
 
-SvgIconEngine::SvgIconEngine(QString path)
-    : path_(std::move(path)), valid_(QSvgRenderer(path_).isValid()) {}
+QString cacheKey(const QString& path, const QSize& pixels, qreal devicePixelRatio, qreal opacity) {
+    return QStringLiteral("dabswell-svg:%1:%2x%3:%4:%5")
+        .arg(path)
+        .arg(pixels.width())
+        .arg(pixels.height())
+        .arg(devicePixelRatio)
+        .arg(opacity);
+}
 
-QPixmap SvgIconEngine::render(const QString& path, const QSize& pixels, qreal devicePixelRatio,
-                              qreal opacity) {
-    if (pixels.isEmpty())
-        return {};
-    const QString cacheKey = QStringLiteral("dabswell-svg:%1:%2x%3:%4:%5")
-                                 .arg(path)
-                                 .arg(pixels.width())
-                                 .arg(pixels.height())
-                                 .arg(devicePixelRatio)
-                                 .arg(opacity);
-    QPixmap out;
-    if (QPixmapCache::find(cacheKey, &out))
-        return out;
-    QSvgRenderer renderer(path);
-    if (!renderer.isValid())
-        return {};
-    out = QPixmap(pixels);
+QPixmap draw(QSvgRenderer& renderer, const QSize& pixels, qreal devicePixelRatio, qreal opacity) {
+    QPixmap out(pixels);
     out.fill(Qt::transparent);
     {
         QPainter painter(&out);
@@ -48,7 +38,41 @@ QPixmap SvgIconEngine::render(const QString& path, const QSize& pixels, qreal de
         renderer.render(&painter, QRectF(origin, drawn));
     }
     out.setDevicePixelRatio(devicePixelRatio);
-    QPixmapCache::insert(cacheKey, out);
+    return out;
+}
+} // namespace
+
+struct SvgIconEngine::Drawing {
+    bool parsed = false;
+    std::unique_ptr<QSvgRenderer> renderer;
+};
+
+SvgIconEngine::SvgIconEngine(QString path)
+    : path_(std::move(path)), drawing_(std::make_shared<Drawing>()) {}
+
+QSvgRenderer* SvgIconEngine::renderer() {
+    if (!drawing_->parsed) {
+        drawing_->parsed = true;
+        auto renderer = std::make_unique<QSvgRenderer>(path_);
+        if (renderer->isValid())
+            drawing_->renderer = std::move(renderer);
+    }
+    return drawing_->renderer.get();
+}
+
+QPixmap SvgIconEngine::render(const QString& path, const QSize& pixels, qreal devicePixelRatio,
+                              qreal opacity) {
+    if (pixels.isEmpty())
+        return {};
+    const QString key = cacheKey(path, pixels, devicePixelRatio, opacity);
+    QPixmap out;
+    if (QPixmapCache::find(key, &out))
+        return out;
+    QSvgRenderer renderer(path);
+    if (!renderer.isValid())
+        return {};
+    out = draw(renderer, pixels, devicePixelRatio, opacity);
+    QPixmapCache::insert(key, out);
     return out;
 }
 
@@ -56,18 +80,35 @@ void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode
                           QIcon::State state) {
     Q_UNUSED(state);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap drawing = render(path_, rect.size() * dpr, dpr, opacityFor(mode));
+    const QPixmap drawing = drawn(rect.size() * dpr, dpr, opacityFor(mode));
     painter->drawPixmap(rect.topLeft(), drawing);
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
     Q_UNUSED(state);
     // QIcon asks for device pixels (logical size times the ratio) and sets the ratio itself.
-    return render(path_, size, 1.0, opacityFor(mode));
+    return drawn(size, 1.0, opacityFor(mode));
+}
+
+QPixmap SvgIconEngine::drawn(const QSize& pixels, qreal devicePixelRatio, qreal opacity) {
+    if (pixels.isEmpty())
+        return {};
+    const QString key = cacheKey(path_, pixels, devicePixelRatio, opacity);
+    QPixmap out;
+    if (QPixmapCache::find(key, &out))
+        return out;
+    QSvgRenderer* parsed = renderer();
+    if (!parsed)
+        return {};
+    out = draw(*parsed, pixels, devicePixelRatio, opacity);
+    QPixmapCache::insert(key, out);
+    return out;
 }
 
 QIconEngine* SvgIconEngine::clone() const {
-    return new SvgIconEngine(path_);
+    auto* copy = new SvgIconEngine(path_);
+    copy->drawing_ = drawing_;
+    return copy;
 }
 
 QString SvgIconEngine::key() const {
@@ -75,7 +116,7 @@ QString SvgIconEngine::key() const {
 }
 
 bool SvgIconEngine::isNull() {
-    return !valid_;
+    return renderer() == nullptr;
 }
 
 } // namespace dabswell

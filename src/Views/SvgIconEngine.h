@@ -3,10 +3,15 @@
 #include <QIconEngine>
 #include <QString>
 
+#include <memory>
+
+class QSvgRenderer;
+
 namespace dabswell {
 
 // An icon drawn from one SVG file at whatever size and device pixel ratio it is asked for, so
-// it stays crisp on HiDPI screens. Disabled icons are drawn faded.
+// it stays crisp on HiDPI screens. Disabled icons are drawn faded. The file is read and parsed
+// once, when first drawn or asked about, and the parse is shared by the icon's copies.
 class SvgIconEngine : public QIconEngine {
 public:
     explicit SvgIconEngine(QString path);
@@ -23,8 +28,14 @@ public:
                           qreal opacity = 1.0);
 
 private:
+    struct Drawing;
+    // The parsed file; null when it is not a drawing.
+    QSvgRenderer* renderer();
+    // render() for this icon's file, with its shared parse.
+    QPixmap drawn(const QSize& pixels, qreal devicePixelRatio, qreal opacity);
+
     QString path_;
-    bool valid_ = false;
+    std::shared_ptr<Drawing> drawing_;
 };
 
 } // namespace dabswell
