@@ -7,6 +7,7 @@
 #include "Platform/X11/XConnection.h"
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
+#include "Views/FontWarmUp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -49,6 +50,8 @@ int main(int argc, char* argv[]) {
     case SingleInstance::Outcome::refused:
         return 1;
     }
+    // The first window needs the fonts; they load meanwhile.
+    FontWarmUp::start();
 
     auto assembly = AppAssembly::create();
     if (!assembly)
