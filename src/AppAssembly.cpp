@@ -11,6 +11,7 @@
 #include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/X11EventTap.h"
 #include "Platform/X11/X11WindowActivation.h"
+#include "Platform/X11/XConnection.h"
 #include "Views/AppIcon.h"
 
 #include <QApplication>
@@ -21,9 +22,15 @@
 
 namespace dabswell {
 
+AppAssembly::Options::Options() = default;
+AppAssembly::Options::~Options() = default;
+AppAssembly::Options::Options(Options&&) noexcept = default;
+AppAssembly::Options& AppAssembly::Options::operator=(Options&&) noexcept = default;
+
 std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     std::unique_ptr<AppAssembly> self(new AppAssembly);
-    self->platform_ = x11::LinuxPlatform::create();
+    self->platform_ = options.connection ? x11::LinuxPlatform::create(std::move(options.connection))
+                                         : x11::LinuxPlatform::create();
     if (!self->platform_) {
         Log::err(QStringLiteral("Dabswell: cannot open the X display — Dabswell needs an X11 "
                                 "session"));

@@ -16,6 +16,8 @@ using namespace dabswell;
 
 int main(int argc, char* argv[]) {
     Log::makeUnbuffered();
+    // The display's answer to the check below is the connection the desktop actions use.
+    std::unique_ptr<x11::XConnection> connection;
     {
         // The command line and the display, before Qt's GUI connects and aborts without one.
         const QCoreApplication early(argc, argv);
@@ -23,11 +25,12 @@ int main(int argc, char* argv[]) {
         if (const auto status =
                 CommandLine::handle(QCoreApplication::arguments(), Bundle::main().version()))
             return *status;
-        const auto missing =
-            missingX11Session(qEnvironmentVariable("DISPLAY"),
-                              qEnvironmentVariable("WAYLAND_DISPLAY"), [](const QString& display) {
-                                  return x11::XConnection::open(display.toLocal8Bit()) != nullptr;
-                              });
+        const auto missing = missingX11Session(
+            qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+            [&connection](const QString& display) {
+                connection = x11::XConnection::open(display.toLocal8Bit());
+                return connection != nullptr;
+            });
         if (missing) {
             Log::err(*missing);
             return 1;
@@ -53,7 +56,9 @@ int main(int argc, char* argv[]) {
     // The first window needs the fonts; they load meanwhile.
     FontWarmUp::start();
 
-    auto assembly = AppAssembly::create();
+    AppAssembly::Options options;
+    options.connection = std::move(connection);
+    auto assembly = AppAssembly::create(std::move(options));
     if (!assembly)
         return 1;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &assembly->delegate(),
