@@ -13,7 +13,8 @@ namespace dabswell::AppIcon {
 QIcon icon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
 // The two halves of icon(): the theme's (null when the theme has none) and the installed one.
 // The first theme search reads the theme's index, so a caller in a hurry can show the
-// installed icon first and ask the theme afterwards.
+// installed icon first and ask the theme afterwards. The installed drawing starts rendering
+// the window-icon sizes on a pool thread at once.
 QIcon themeIcon(const QString& identifier);
 QIcon installedIcon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
 

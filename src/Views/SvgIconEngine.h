@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QIconEngine>
+#include <QList>
+#include <QSize>
 #include <QString>
 
 #include <memory>
@@ -21,6 +23,11 @@ public:
     QIconEngine* clone() const override;
     QString key() const override;
     bool isNull() override;
+
+    // Starts drawing these device-pixel sizes (normal mode) on a pool thread, for a caller that
+    // knows what will be asked for soon: asked for later, they are taken from there, waiting
+    // if need be, instead of drawn then. The result is the same either way.
+    void prerender(const QList<QSize>& pixelSizes);
 
     // The drawing at exactly `pixels` device pixels, shown at pixels / devicePixelRatio; null
     // when the file is not a drawing.
