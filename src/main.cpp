@@ -36,6 +36,8 @@ int main(int argc, char* argv[]) {
             return 1;
         }
     }
+    // The fonts start loading now, beside the GUI set-up below.
+    FontWarmUp fonts;
     // The desktop actions are X11's; the window must be an X11 client as well.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -54,7 +56,7 @@ int main(int argc, char* argv[]) {
         return 1;
     }
     // The first window needs the fonts; they load meanwhile.
-    FontWarmUp::start();
+    fonts.loadDatabase();
 
     AppAssembly::Options options;
     options.connection = std::move(connection);

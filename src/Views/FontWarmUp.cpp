@@ -5,9 +5,18 @@
 #include <QGuiApplication>
 #include <QThreadPool>
 
-namespace dabswell::FontWarmUp {
+#include <fontconfig/fontconfig.h>
 
-void start() {
+namespace dabswell {
+
+// Qt's font database takes the configuration fontconfig holds as its current one.
+FontWarmUp::FontWarmUp() : configuration_([] { FcInit(); }) {}
+
+FontWarmUp::~FontWarmUp() {
+    configuration_.join();
+}
+
+void FontWarmUp::loadDatabase() {
     QThreadPool::globalInstance()->start([] {
         QFontDatabase::families();
         // The fallback list of the font every screen starts from, shared by all threads.
@@ -15,4 +24,4 @@ void start() {
     });
 }
 
-} // namespace dabswell::FontWarmUp
+} // namespace dabswell
