@@ -17,22 +17,39 @@
 #include <cstdlib>
 #include <cstring>
 #include <poll.h>
+#include <unistd.h>
 #include <vector>
 
 using dabswell::test::XSession;
 
 namespace {
 
-// CPU nanoseconds of every thread the process has now (the scheduler's own account).
+// Clock ticks (user + system) in a /proc stat line.
+double statTicks(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QString stat = QString::fromLatin1(f.readAll());
+    // Fields after the command name in parentheses; utime and stime are the 14th and 15th.
+    const QStringList fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.value(11).toDouble() + fields.value(12).toDouble();
+}
+
+// CPU milliseconds of the process so far: its live threads from the scheduler's own account
+// (nanoseconds), the threads that have already ended from the process's clock ticks.
 double cpuMilliseconds(qint64 pid) {
     double ns = 0;
+    double liveTicks = 0;
     const QDir tasks(QStringLiteral("/proc/%1/task").arg(pid));
     for (const QString& task : tasks.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         QFile f(tasks.filePath(task) + QStringLiteral("/schedstat"));
         if (f.open(QIODevice::ReadOnly))
             ns += f.readAll().split(' ').value(0).toDouble();
+        liveTicks += statTicks(tasks.filePath(task) + QStringLiteral("/stat"));
     }
-    return ns / 1e6;
+    const double endedTicks =
+        std::max(0.0, statTicks(QStringLiteral("/proc/%1/stat").arg(pid)) - liveTicks);
+    return ns / 1e6 + endedTicks * 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
 double median(std::vector<double> v) {
