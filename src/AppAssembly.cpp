@@ -11,18 +11,26 @@
 #include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/X11EventTap.h"
 #include "Platform/X11/X11WindowActivation.h"
+#include "Platform/X11/XConnection.h"
 #include "Views/AppIcon.h"
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QTimer>
 #include <QWidget>
 #include <cstdlib>
 
 namespace dabswell {
 
+AppAssembly::Options::Options() = default;
+AppAssembly::Options::~Options() = default;
+AppAssembly::Options::Options(Options&&) noexcept = default;
+AppAssembly::Options& AppAssembly::Options::operator=(Options&&) noexcept = default;
+
 std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     std::unique_ptr<AppAssembly> self(new AppAssembly);
-    self->platform_ = x11::LinuxPlatform::create();
+    self->platform_ = options.connection ? x11::LinuxPlatform::create(std::move(options.connection))
+                                         : x11::LinuxPlatform::create();
     if (!self->platform_) {
         Log::err(QStringLiteral("Dabswell: cannot open the X display — Dabswell needs an X11 "
                                 "session"));
@@ -34,8 +42,15 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     UserDefaults& defaults = UserDefaults::standard();
     const QString identifier = bundle.identifier().value_or(
         QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier));
-    // Every window (settings, walkthrough, alerts) carries the application icon.
-    QApplication::setWindowIcon(AppIcon::icon(identifier));
+    // Every window (settings, walkthrough, alerts) carries the application icon: the installed
+    // one at once, the theme's (a user's theme may replace it) once the event loop runs, so the
+    // theme's index is not read before the first window shows.
+    QApplication::setWindowIcon(AppIcon::installedIcon(identifier));
+    QTimer::singleShot(0, qApp, [identifier] {
+        const QIcon themed = AppIcon::themeIcon(identifier);
+        if (!themed.isNull())
+            QApplication::setWindowIcon(themed);
+    });
     const auto makePermissions = [&platform, &clock, &defaults, identifier, &bundle] {
         return std::make_unique<PermissionsManager>(platform.services(), clock, defaults,
                                                     identifier, bundle.bundlePath());

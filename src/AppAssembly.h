@@ -11,6 +11,7 @@ class DabswellApp;
 class X11EventTapSource;
 namespace x11 {
 class LinuxPlatform;
+class XConnection;
 class X11WindowActivation;
 } // namespace x11
 
@@ -20,8 +21,15 @@ class X11WindowActivation;
 class AppAssembly {
 public:
     struct Options {
+        Options();
+        ~Options();
+        Options(Options&&) noexcept;
+        Options& operator=(Options&&) noexcept;
+
         // Ends the process (the install-location rule); none: std::exit.
         std::function<void(int status)> exitProcess;
+        // The X connection the platform services use; none: one is opened on the display.
+        std::unique_ptr<x11::XConnection> connection;
     };
 
     // Absent when the X display cannot be opened (said on standard error).

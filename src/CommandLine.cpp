@@ -33,8 +33,9 @@ std::optional<int> CommandLine::handle(const QStringList& arguments, const QStri
     return std::nullopt;
 }
 
-std::optional<QString> missingX11Session(const QString& display, const QString& waylandDisplay,
-                                         bool (*canOpen)(const QString& display)) {
+std::optional<QString>
+missingX11Session(const QString& display, const QString& waylandDisplay,
+                  const std::function<bool(const QString& display)>& canOpen) {
     if (display.isEmpty()) {
         if (!waylandDisplay.isEmpty())
             return QStringLiteral("Dabswell needs an X11 session: a Wayland session without "

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <optional>
 
 namespace dabswell {
@@ -16,7 +17,8 @@ public:
 
 // Why Dabswell cannot run here, checked before Qt connects to a display (Qt aborts when it
 // cannot): absent when an X display is set and answers. Names the reason in one line.
-std::optional<QString> missingX11Session(const QString& display, const QString& waylandDisplay,
-                                         bool (*canOpen)(const QString& display));
+std::optional<QString>
+missingX11Session(const QString& display, const QString& waylandDisplay,
+                  const std::function<bool(const QString& display)>& canOpen);
 
 } // namespace dabswell

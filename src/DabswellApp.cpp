@@ -15,6 +15,7 @@
 #include <QApplication>
 #include <QCursor>
 #include <QSystemTrayIcon>
+#include <QTimer>
 
 namespace dabswell {
 
@@ -54,22 +55,29 @@ DabswellApp::DabswellApp(Services services, QObject* parent)
         const Bundle& bundle = services.bundle ? *services.bundle : Bundle::main();
         traySymbolicName_ = AppIcon::symbolicThemeName(bundle.identifier().value_or(
             QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier)));
-        if (QGuiApplication::platformName() == QLatin1String("xcb"))
-            trayColors_ = x11::SystemTrayColors::watch();
-        tray_ = new QSystemTrayIcon(trayTemplateImage(), this);
-        if (trayColors_)
-            connect(trayColors_.get(), &x11::SystemTrayColors::foregroundChanged, this,
-                    [this] { tray_->setIcon(trayTemplateImage()); });
-        tray_->setToolTip(QStringLiteral("Dabswell"));
-        tray_->setContextMenu(menu_.get());
-        // A left click opens the same pull-down menu.
-        connect(tray_, &QSystemTrayIcon::activated, this,
-                [this](QSystemTrayIcon::ActivationReason reason) {
-                    if (reason == QSystemTrayIcon::Trigger)
-                        menu_->popup(QCursor::pos());
-                });
-        tray_->show();
+        // At launch the settings window maps first and the icon joins the tray right after,
+        // once the event loop runs: watching the tray's colours, asking the session bus for a
+        // tray host and docking all wait on other processes.
+        QTimer::singleShot(0, this, &DabswellApp::setUpTray);
     }
+}
+
+void DabswellApp::setUpTray() {
+    if (QGuiApplication::platformName() == QLatin1String("xcb"))
+        trayColors_ = x11::SystemTrayColors::watch();
+    tray_ = new QSystemTrayIcon(trayTemplateImage(), this);
+    if (trayColors_)
+        connect(trayColors_.get(), &x11::SystemTrayColors::foregroundChanged, this,
+                [this] { tray_->setIcon(trayTemplateImage()); });
+    tray_->setToolTip(QStringLiteral("Dabswell"));
+    tray_->setContextMenu(menu_.get());
+    // A left click opens the same pull-down menu.
+    connect(tray_, &QSystemTrayIcon::activated, this,
+            [this](QSystemTrayIcon::ActivationReason reason) {
+                if (reason == QSystemTrayIcon::Trigger)
+                    menu_->popup(QCursor::pos());
+            });
+    tray_->show();
 }
 
 QIcon DabswellApp::trayTemplateImage() const {

@@ -50,12 +50,14 @@ public:
     UpdaterController* updaterController() const { return updaterController_.get(); }
     SettingsWindow& settingsWindow() const { return *window_; }
     MenuBarMenu& menu() const { return *menu_; }
+    // None until the event loop has first run (or without a tray icon).
     QSystemTrayIcon* trayIcon() const { return tray_; }
 
     // "Show Dabswell": the window is created or brought forward, then the app activated.
     void showMainWindow();
 
 private:
+    void setUpTray();
     // The tray's template image, in the colour the tray announces, if it does.
     QIcon trayTemplateImage() const;
 

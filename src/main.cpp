@@ -7,6 +7,7 @@
 #include "Platform/X11/XConnection.h"
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
+#include "Views/FontWarmUp.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -15,6 +16,8 @@ using namespace dabswell;
 
 int main(int argc, char* argv[]) {
     Log::makeUnbuffered();
+    // The display's answer to the check below is the connection the desktop actions use.
+    std::unique_ptr<x11::XConnection> connection;
     {
         // The command line and the display, before Qt's GUI connects and aborts without one.
         const QCoreApplication early(argc, argv);
@@ -22,16 +25,19 @@ int main(int argc, char* argv[]) {
         if (const auto status =
                 CommandLine::handle(QCoreApplication::arguments(), Bundle::main().version()))
             return *status;
-        const auto missing =
-            missingX11Session(qEnvironmentVariable("DISPLAY"),
-                              qEnvironmentVariable("WAYLAND_DISPLAY"), [](const QString& display) {
-                                  return x11::XConnection::open(display.toLocal8Bit()) != nullptr;
-                              });
+        const auto missing = missingX11Session(
+            qEnvironmentVariable("DISPLAY"), qEnvironmentVariable("WAYLAND_DISPLAY"),
+            [&connection](const QString& display) {
+                connection = x11::XConnection::open(display.toLocal8Bit());
+                return connection != nullptr;
+            });
         if (missing) {
             Log::err(*missing);
             return 1;
         }
     }
+    // The fonts start loading now, beside the GUI set-up below.
+    FontWarmUp fonts;
     // The desktop actions are X11's; the window must be an X11 client as well.
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "xcb");
@@ -49,8 +55,12 @@ int main(int argc, char* argv[]) {
     case SingleInstance::Outcome::refused:
         return 1;
     }
+    // The first window needs the fonts; they load meanwhile.
+    fonts.loadDatabase();
 
-    auto assembly = AppAssembly::create();
+    AppAssembly::Options options;
+    options.connection = std::move(connection);
+    auto assembly = AppAssembly::create(std::move(options));
     if (!assembly)
         return 1;
     QObject::connect(&instance, &SingleInstance::reopenRequested, &assembly->delegate(),

@@ -4,18 +4,36 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStandardPaths>
 
 namespace dabswell::AppIcon {
 
 QIcon icon(const QString& identifier, const QString& iconDir) {
-    if (QIcon::hasThemeIcon(identifier))
-        return QIcon::fromTheme(identifier);
+    const QIcon themed = themeIcon(identifier);
+    return themed.isNull() ? installedIcon(identifier, iconDir) : themed;
+}
+
+QIcon themeIcon(const QString& identifier) {
+    return QIcon::hasThemeIcon(identifier) ? QIcon::fromTheme(identifier) : QIcon();
+}
+
+QIcon installedIcon(const QString& identifier, const QString& iconDir) {
     const QDir hicolor(QDir(iconDir).filePath(QStringLiteral("hicolor")));
     const QString scalable =
         hicolor.filePath(QStringLiteral("scalable/apps/%1.svg").arg(identifier));
-    if (QFileInfo::exists(scalable))
-        return QIcon(new SvgIconEngine(scalable));
+    if (QFileInfo::exists(scalable)) {
+        auto* engine = new SvgIconEngine(scalable);
+        // Every window takes its icon at these sizes (Qt's X11 window icon, at the screens'
+        // ratio) as it is created; they are drawn meanwhile, off the GUI thread.
+        if (const auto* gui = qobject_cast<const QGuiApplication*>(QCoreApplication::instance())) {
+            QList<QSize> sizes;
+            for (const int side : {16, 32, 64, 128})
+                sizes << QSize(side, side) * gui->devicePixelRatio();
+            engine->prerender(sizes);
+        }
+        return QIcon(engine);
+    }
     QIcon out;
     for (const QString& size : hicolor.entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
         const QString png =

@@ -11,6 +11,12 @@ namespace dabswell::AppIcon {
 // theme has it (a user's theme may replace it), else the one installed with the program in the
 // hicolor folders of iconDir. Null when neither exists.
 QIcon icon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
+// The two halves of icon(): the theme's (null when the theme has none) and the installed one.
+// The first theme search reads the theme's index, so a caller in a hurry can show the
+// installed icon first and ask the theme afterwards. The installed drawing starts rendering
+// the window-icon sizes on a pool thread at once.
+QIcon themeIcon(const QString& identifier);
+QIcon installedIcon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
 
 // The symbolic icon a tray host recolours, when the desktop's icon folders hold it; else
 // empty, so a host is never handed a name it cannot find.

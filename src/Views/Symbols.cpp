@@ -2,6 +2,7 @@
 
 #include "Views/SvgIconEngine.h"
 #include "Views/TemplateIconEngine.h"
+#include "Views/ThemeFallbackIconEngine.h"
 
 #include <QFile>
 #include <QGuiApplication>
@@ -16,7 +17,8 @@ struct Row {
     const char* theme;
 };
 // Symbol names used by the screens, mapped to freedesktop icon names (empty where no theme icon
-// means the same). Every one has a bundled drawing under :/symbols/<symbol>.svg.
+// means the same: bundled only, the theme is never searched). Every one has a bundled drawing
+// under :/symbols/<symbol>.svg.
 constexpr Row kRows[] = {
     {"hand.tap", "input-touchpad"},
     {"hand.tap.fill", "input-touchpad"},
@@ -100,9 +102,10 @@ QIcon icon(const QString& symbolName) {
     QIcon fallback;
     if (QFile::exists(bundled))
         fallback = QIcon(new SvgIconEngine(bundled));
-    if (!theme.isEmpty() && QIcon::hasThemeIcon(theme))
-        return QIcon::fromTheme(theme, fallback);
-    return fallback;
+    if (theme.isEmpty())
+        return fallback;
+    // The theme is searched when the icon is first drawn, so a screen is built without it.
+    return QIcon(new ThemeFallbackIconEngine(theme, fallback));
 }
 
 QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal devicePixelRatio) {

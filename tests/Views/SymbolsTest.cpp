@@ -1,7 +1,12 @@
 #include "Views/Symbols.h"
 
+#include "Views/SvgIconEngine.h"
+
+#include <QDir>
 #include <QIcon>
 #include <QPixmap>
+#include <QPixmapCache>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dabswell;
@@ -18,6 +23,59 @@ private slots:
             QVERIFY2(!Symbols::icon(name).pixmap(16, 16).isNull(), qPrintable(name));
         }
         QVERIFY(Symbols::icon(QStringLiteral("no.such.symbol")).isNull());
+    }
+
+    // Where the desktop's theme has the symbol's icon, that is what shows (looked up when the
+    // icon is drawn); a symbol the theme lacks still shows its bundled drawing.
+    void themeIconShowsWhereTheThemeHasOne() {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QDir theme(dir.filePath(QStringLiteral("test-theme")));
+        QVERIFY(QDir().mkpath(theme.filePath(QStringLiteral("16x16/apps"))));
+        {
+            QFile index(theme.filePath(QStringLiteral("index.theme")));
+            QVERIFY(index.open(QIODevice::WriteOnly));
+            index.write("[Icon Theme]\nName=test-theme\nDirectories=16x16/apps\n\n"
+                        "[16x16/apps]\nSize=16\nType=Fixed\n");
+        }
+        QImage red(16, 16, QImage::Format_ARGB32);
+        red.fill(Qt::red);
+        QVERIFY(red.save(theme.filePath(QStringLiteral("16x16/apps/preferences-system.png"))));
+        QIcon::setThemeSearchPaths({dir.path()});
+        QIcon::setThemeName(QStringLiteral("test-theme"));
+
+        const QImage gear = Symbols::icon(QStringLiteral("gear"))
+                                .pixmap(QSize(16, 16), 1.0)
+                                .toImage()
+                                .convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(gear.pixelColor(8, 8), QColor(Qt::red));
+        const QIcon trash = Symbols::icon(QStringLiteral("trash"));
+        QVERIFY(!trash.isNull());
+        QVERIFY(trash.name().isEmpty());
+        QVERIFY(!trash.pixmap(QSize(16, 16), 1.0).isNull());
+
+        QIcon::setThemeName(QStringLiteral("no-such-theme"));
+        QIcon::setThemeSearchPaths({});
+    }
+
+    // An icon drawn ahead on a pool thread has exactly the pixels of one drawn when asked.
+    void drawingAheadGivesTheSamePixels() {
+        const QString path = QStringLiteral(":/symbols/checkmark.circle.fill.svg");
+        const QList<QSize> sizes{QSize(16, 16), QSize(48, 48), QSize(128, 128)};
+        auto* ahead = new SvgIconEngine(path);
+        ahead->prerender(sizes);
+        const QIcon drawnAhead(ahead);
+        QList<QImage> images;
+        for (const QSize& size : sizes)
+            images << drawnAhead.pixmap(size, 1.0).toImage();
+        QPixmapCache::clear();
+        const QIcon drawnNow(new SvgIconEngine(path));
+        for (qsizetype i = 0; i < sizes.size(); ++i) {
+            const QImage now = drawnNow.pixmap(sizes[i], 1.0).toImage();
+            QCOMPARE(now.size(), sizes[i]);
+            QCOMPARE(images[i], now);
+        }
+        QVERIFY(!drawnAhead.isNull());
     }
 
     // The drawings are rendered at the pixels they are shown at: twice as many on a 2x screen,

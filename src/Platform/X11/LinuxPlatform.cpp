@@ -15,6 +15,10 @@ std::unique_ptr<LinuxPlatform> LinuxPlatform::create(const QByteArray& displayNa
     auto connection = XConnection::open(displayName);
     if (!connection)
         return nullptr;
+    return create(std::move(connection));
+}
+
+std::unique_ptr<LinuxPlatform> LinuxPlatform::create(std::unique_ptr<XConnection> connection) {
     return std::unique_ptr<LinuxPlatform>(new LinuxPlatform(std::move(connection)));
 }
 

@@ -21,6 +21,8 @@ class LinuxPlatform {
 public:
     // Absent when the display cannot be opened.
     static std::unique_ptr<LinuxPlatform> create(const QByteArray& displayName = {});
+    // On a connection already open (not null).
+    static std::unique_ptr<LinuxPlatform> create(std::unique_ptr<XConnection> connection);
     ~LinuxPlatform();
     LinuxPlatform(const LinuxPlatform&) = delete;
     LinuxPlatform& operator=(const LinuxPlatform&) = delete;

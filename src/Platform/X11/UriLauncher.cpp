@@ -5,10 +5,7 @@
 #include <QFileInfo>
 #include <QUrl>
 
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gio.h>
-#pragma pop_macro("signals")
+#include "Platform/X11/Gio.h"
 
 namespace dabswell::x11 {
 
@@ -22,9 +19,13 @@ QString UriLauncher::openUri(const QString& uri) {
         return QStringLiteral("not a valid link: %1").arg(uri);
     if (url.scheme() == QLatin1String("x-apple.systempreferences"))
         return QStringLiteral("no settings pane on this desktop for %1").arg(uri);
+    const Gio* gio = Gio::get();
+    if (!gio)
+        return QStringLiteral("no handler for %1").arg(uri);
     const QByteArray encoded = url.toEncoded();
     GError* error = nullptr;
-    const gboolean ok = g_app_info_launch_default_for_uri(encoded.constData(), nullptr, &error);
+    const gboolean ok =
+        gio->g_app_info_launch_default_for_uri(encoded.constData(), nullptr, &error);
     QString message;
     if (!ok)
         message = error && error->message ? QString::fromUtf8(error->message)

@@ -8,10 +8,7 @@
 #include <QIcon>
 #include <algorithm>
 
-#pragma push_macro("signals")
-#undef signals
-#include <gio/gdesktopappinfo.h>
-#pragma pop_macro("signals")
+#include "Platform/X11/Gio.h"
 
 namespace dabswell::x11 {
 
@@ -49,15 +46,18 @@ bool X11ApplicationFolders::isApplicationEntry(const QString& path) {
     const QFileInfo fi(path);
     if (!fi.isFile() || !fi.fileName().endsWith(QLatin1String(ApplicationFolders::kEntrySuffix)))
         return false;
+    const Gio* gio = Gio::get();
+    if (!gio)
+        return false;
     const QByteArray file = QFile::encodeName(fi.absoluteFilePath());
     // GIO only loads Type=Application entries whose TryExec (if any) is found.
-    GDesktopAppInfo* info = g_desktop_app_info_new_from_filename(file.constData());
+    GDesktopAppInfo* info = gio->g_desktop_app_info_new_from_filename(file.constData());
     if (!info)
         return false;
-    const bool real = !g_desktop_app_info_get_is_hidden(info) &&
-                      !g_desktop_app_info_get_nodisplay(info) &&
-                      g_app_info_get_executable(G_APP_INFO(info)) != nullptr;
-    g_object_unref(info);
+    const bool real = !gio->g_desktop_app_info_get_is_hidden(info) &&
+                      !gio->g_desktop_app_info_get_nodisplay(info) &&
+                      gio->g_app_info_get_executable(gio->appInfo(info)) != nullptr;
+    gio->g_object_unref(info);
     return real;
 }
 
