@@ -58,6 +58,10 @@ struct XConnection::Impl {
     // announced by then is missed.
     mutable std::optional<Desktops> knownDesktops;
     mutable bool desktopsRefreshDue = false;
+    // Watching starts with the first use, not at open(): a connection can be opened before the
+    // event loop it will live with exists (the start-up display check), and a notifier made
+    // then would belong to a dispatcher that is gone.
+    bool watchTried = false;
 
     ~Impl() {
         notifier.reset();
@@ -212,7 +216,6 @@ std::unique_ptr<XConnection> XConnection::open(const QByteArray& displayName) {
     int eventBase = 0, errorBase = 0, major = 0, minor = 0;
     impl->xtest =
         XTestQueryExtension(impl->display, &eventBase, &errorBase, &major, &minor) == True;
-    impl->watchDesktops();
     return std::unique_ptr<XConnection>(new XConnection(std::move(impl)));
 }
 
@@ -429,6 +432,10 @@ std::optional<XConnection::Desktops> XConnection::desktops() const {
     d->drainEvents();
     if (d->broken())
         return std::nullopt;
+    if (!d->watchTried) {
+        d->watchTried = true;
+        d->watchDesktops();
+    }
     if (d->knownDesktops)
         return d->knownDesktops;
     auto out = d->readDesktops();
