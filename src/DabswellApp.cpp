@@ -16,6 +16,7 @@
 #include <QCursor>
 #include <QSystemTrayIcon>
 #include <QTimer>
+#include <xcb/xcb.h>
 
 namespace dabswell {
 
@@ -96,6 +97,10 @@ void DabswellApp::showMainWindow() {
     window_->show();
     window_->raise();
     window_->activateWindow();
+    // The map request goes out now, so the window manager takes the window while the rest of
+    // start-up runs, not once the event loop first flushes.
+    if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>())
+        xcb_flush(x->connection());
     // show() leaves a minimised window minimised, and raising does not change desktops.
     if (bringForward_)
         bringForward_(window_.get());

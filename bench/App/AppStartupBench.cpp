@@ -165,7 +165,7 @@ struct Session {
         bool ok = false;
     };
 
-    Figures launch(const QString& program) const {
+    Figures launch(const QString& program, const QStringList& arguments = {}) const {
         drain();
         QProcess p;
         p.setProcessEnvironment(env);
@@ -173,7 +173,7 @@ struct Session {
         p.setStandardErrorFile(QProcess::nullDevice());
         Figures f;
         const auto start = std::chrono::steady_clock::now();
-        p.start(program, {});
+        p.start(program, arguments);
         if (p.waitForStarted(5000) && waitForManaged(p.processId(), 10000)) {
             const auto end = std::chrono::steady_clock::now();
             f.cpuMs = cpuMilliseconds(p.processId());
@@ -208,16 +208,20 @@ void BM_StartupInTurn(benchmark::State& state) {
     }
     const QString app = QStringLiteral(DABSWELL_APP);
     const QString baseline = QStringLiteral(DABSWELL_BASELINE);
+    // The baseline again with wrapped text in its window: what the fonts and the first text
+    // layout cost any Qt window that shows text.
+    const QStringList withText{QStringLiteral("--text")};
     // Warm-up: the page cache, and the app's first start writes its seeded profiles.
-    if (!s.launch(app).ok || !s.launch(baseline).ok) {
+    if (!s.launch(app).ok || !s.launch(baseline).ok || !s.launch(baseline, withText).ok) {
         state.SkipWithError("a window was not managed");
         return;
     }
-    std::vector<double> appWall, appCpu, baseWall, baseCpu;
+    std::vector<double> appWall, appCpu, baseWall, baseCpu, textWall;
     for (auto _ : state) {
         const auto a = s.launch(app);
         const auto b = s.launch(baseline);
-        if (!a.ok || !b.ok) {
+        const auto t = s.launch(baseline, withText);
+        if (!a.ok || !b.ok || !t.ok) {
             state.SkipWithError("a window was not managed");
             return;
         }
@@ -225,6 +229,7 @@ void BM_StartupInTurn(benchmark::State& state) {
         appCpu.push_back(a.cpuMs);
         baseWall.push_back(b.wallMs);
         baseCpu.push_back(b.cpuMs);
+        textWall.push_back(t.wallMs);
         state.SetIterationTime(a.wallMs / 1000.0);
     }
     state.counters["app_wall_ms"] = median(appWall);
@@ -233,6 +238,8 @@ void BM_StartupInTurn(benchmark::State& state) {
     state.counters["baseline_cpu_ms"] = median(baseCpu);
     state.counters["wall_ratio"] = median(appWall) / median(baseWall);
     state.counters["cpu_ratio"] = median(appCpu) / median(baseCpu);
+    state.counters["text_baseline_wall_ms"] = median(textWall);
+    state.counters["wall_ratio_to_text"] = median(appWall) / median(textWall);
 }
 BENCHMARK(BM_StartupInTurn)->Iterations(21)->UseManualTime()->Unit(benchmark::kMillisecond);
 
