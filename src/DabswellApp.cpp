@@ -99,7 +99,8 @@ void DabswellApp::showMainWindow() {
     window_->activateWindow();
     // The map request goes out now, so the window manager takes the window while the rest of
     // start-up runs, not once the event loop first flushes.
-    if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>())
+    // (Other platforms still answer the interface, without a connection.)
+    if (auto* x = qApp->nativeInterface<QNativeInterface::QX11Application>(); x && x->connection())
         xcb_flush(x->connection());
     // show() leaves a minimised window minimised, and raising does not change desktops.
     if (bringForward_)
