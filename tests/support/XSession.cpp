@@ -124,18 +124,30 @@ bool XSession::start(const Options& options) {
         return false;
     }
     f.close();
-    windowManager_ = std::make_unique<QProcess>();
-    windowManager_->setProcessEnvironment(environment());
-    windowManager_->setStandardOutputFile(scratch_.filePath(QStringLiteral("openbox.log")));
-    windowManager_->setStandardErrorFile(scratch_.filePath(QStringLiteral("openbox.log")),
-                                         QIODevice::Append);
-    windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), rc});
-    if (!windowManager_->waitForStarted(5000)) {
+    const auto startWindowManager = [this, &rc] {
+        windowManager_ = std::make_unique<QProcess>();
+        windowManager_->setProcessEnvironment(environment());
+        windowManager_->setStandardOutputFile(scratch_.filePath(QStringLiteral("openbox.log")),
+                                              QIODevice::Append);
+        windowManager_->setStandardErrorFile(scratch_.filePath(QStringLiteral("openbox.log")),
+                                             QIODevice::Append);
+        windowManager_->start(QStringLiteral("openbox"), {QStringLiteral("--config-file"), rc});
+        return windowManager_->waitForStarted(5000);
+    };
+    if (!startWindowManager()) {
         error_ = QStringLiteral("openbox did not start");
         return false;
     }
-    QDeadlineTimer wmDeadline(10000);
+    // A machine loaded with other sessions can take long; an openbox that quit while starting
+    // is started once more, and what it said is kept for the error.
+    bool restarted = false;
+    QDeadlineTimer wmDeadline(20000);
     while (!wmDeadline.hasExpired()) {
+        if (windowManager_->waitForFinished(0)) {
+            if (restarted || !startWindowManager())
+                break;
+            restarted = true;
+        }
         bool ready = false;
         const QString desktops = run(QStringLiteral("wmctrl"), {QStringLiteral("-d")}, &ready);
         if (ready && desktops.count(QLatin1Char('\n')) == options.desktops &&
@@ -144,6 +156,11 @@ bool XSession::start(const Options& options) {
         QThread::msleep(20);
     }
     error_ = QStringLiteral("openbox never announced itself on ") + display_;
+    if (windowManager_->waitForFinished(0))
+        error_ += QStringLiteral(" (it exited with %1)").arg(windowManager_->exitCode());
+    QFile log(scratch_.filePath(QStringLiteral("openbox.log")));
+    if (log.open(QIODevice::ReadOnly))
+        error_ += QStringLiteral("; its log: ") + QString::fromLocal8Bit(log.readAll().right(2000));
     return false;
 }
 
