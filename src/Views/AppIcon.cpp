@@ -9,11 +9,6 @@
 
 namespace dabswell::AppIcon {
 
-QIcon icon(const QString& identifier, const QString& iconDir) {
-    const QIcon themed = themeIcon(identifier);
-    return themed.isNull() ? installedIcon(identifier, iconDir) : themed;
-}
-
 QIcon themeIcon(const QString& identifier) {
     return QIcon::hasThemeIcon(identifier) ? QIcon::fromTheme(identifier) : QIcon();
 }

@@ -7,14 +7,12 @@
 
 namespace dabswell::AppIcon {
 
-// The application icon, named by the bundle identifier: the icon theme's when the desktop's
-// theme has it (a user's theme may replace it), else the one installed with the program in the
-// hicolor folders of iconDir. Null when neither exists.
-QIcon icon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
-// The two halves of icon(): the theme's (null when the theme has none) and the installed one.
-// The first theme search reads the theme's index, so a caller in a hurry can show the
-// installed icon first and ask the theme afterwards. The installed drawing starts rendering
-// the window-icon sizes on a pool thread at once.
+// The application icon, named by the bundle identifier, in two halves: the icon theme's (a
+// user's theme may replace it; null when the theme has none) and the one installed with the
+// program in the hicolor folders of iconDir (null when there is none). The first theme search
+// reads the theme's index, so a caller in a hurry can show the installed icon first and ask the
+// theme afterwards. The installed drawing starts rendering the window-icon sizes on a pool
+// thread at once.
 QIcon themeIcon(const QString& identifier);
 QIcon installedIcon(const QString& identifier, const QString& iconDir = InstallPaths::iconDir());
 
