@@ -12,7 +12,7 @@
 #include "Platform/X11/X11EventTap.h"
 #include "Platform/X11/X11WindowActivation.h"
 #include "Platform/X11/XConnection.h"
-#include "Views/AppIcon.h"
+#include "Views/Look/AppIcon.h"
 
 #include <QApplication>
 #include <QMessageBox>

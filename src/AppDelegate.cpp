@@ -4,7 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
-#include "Views/OnboardingView.h"
+#include "Views/Onboarding/OnboardingView.h"
 
 #include <QApplication>
 #include <QGuiApplication>

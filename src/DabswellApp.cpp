@@ -8,9 +8,9 @@
 #include "Platform/UserDefaults.h"
 #include "Platform/X11/SystemTrayColors.h"
 #include "UpdaterController.h"
-#include "Views/AppIcon.h"
-#include "Views/SettingsWindow.h"
-#include "Views/Symbols.h"
+#include "Views/Look/AppIcon.h"
+#include "Views/Look/Symbols.h"
+#include "Views/SettingsWindow/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCursor>

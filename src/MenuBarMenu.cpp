@@ -5,7 +5,7 @@
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
 #include "UpdaterController.h"
-#include "Views/Symbols.h"
+#include "Views/Look/Symbols.h"
 
 namespace dabswell {
 

@@ -7,7 +7,7 @@
 #include "Platform/X11/XConnection.h"
 #include "QuitOnSignals.h"
 #include "SingleInstance.h"
-#include "Views/FontWarmUp.h"
+#include "Views/Look/FontWarmUp.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -5,7 +5,7 @@
 #include "Platform/X11/DesktopEntries.h"
 #include "Platform/X11/IconTheme.h"
 #include "Platform/X11/X11ApplicationFolders.h"
-#include "Views/AppPickerView.h"
+#include "Views/Pickers/AppPickerView.h"
 #include "support/SimulatedDesktop.h"
 
 #include <QApplication>

@@ -1,7 +1,7 @@
 #include "Managers/PositionRecorder.h"
 #include "Models/TapPositionMappings.h"
-#include "Views/BindingEditorSheet.h"
-#include "Views/TrackpadMapView.h"
+#include "Views/Editor/BindingEditorSheet.h"
+#include "Views/Pad/TrackpadMapView.h"
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 

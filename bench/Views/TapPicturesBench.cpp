@@ -1,7 +1,7 @@
 #include "Models/TapPositionMappings.h"
-#include "Views/BindingsBox.h"
-#include "Views/TrackpadBindingsMap.h"
-#include "Views/TrackpadMapView.h"
+#include "Views/Pad/TrackpadBindingsMap.h"
+#include "Views/Pad/TrackpadMapView.h"
+#include "Views/Tap/BindingsBox.h"
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 

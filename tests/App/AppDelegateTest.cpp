@@ -2,7 +2,7 @@
 
 #include "Managers/PermissionsManager.h"
 #include "Models/AppSettings.h"
-#include "Views/OnboardingView.h"
+#include "Views/Onboarding/OnboardingView.h"
 #include "support/SimulatedDesktop.h"
 #include "support/VirtualClock.h"
 

@@ -6,7 +6,7 @@
 #include "Models/AppSettings.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/Bundle.h"
-#include "Views/SettingsWindow.h"
+#include "Views/SettingsWindow/SettingsWindow.h"
 #include "support/FakeEventTap.h"
 #include "support/LogCapture.h"
 #include "support/SimulatedDesktop.h"

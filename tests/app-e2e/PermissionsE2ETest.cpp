@@ -6,10 +6,10 @@
 #include "AppAssembly.h"
 #include "AppDelegate.h"
 #include "DabswellApp.h"
-#include "Views/MainWindowView.h"
-#include "Views/OnboardingView.h"
-#include "Views/PermissionsStatusView.h"
-#include "Views/SettingsWindow.h"
+#include "Views/Onboarding/OnboardingView.h"
+#include "Views/Permissions/PermissionsStatusView.h"
+#include "Views/SettingsWindow/MainWindowView.h"
+#include "Views/SettingsWindow/SettingsWindow.h"
 
 #include <QAbstractButton>
 #include <QJsonDocument>

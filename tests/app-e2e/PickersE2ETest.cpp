@@ -5,9 +5,9 @@
 #include "AppHarness.h"
 
 #include "Managers/InstalledAppsProvider.h"
-#include "Views/AppPickerListModel.h"
-#include "Views/AppPickerView.h"
-#include "Views/FocusWindowPicker.h"
+#include "Views/Pickers/AppPickerListModel.h"
+#include "Views/Pickers/AppPickerView.h"
+#include "Views/Pickers/FocusWindowPicker.h"
 
 #include <QJsonArray>
 #include <QJsonObject>

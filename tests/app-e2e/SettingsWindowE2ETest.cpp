@@ -6,8 +6,8 @@
 #include "DabswellApp.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
-#include "Views/MainWindowView.h"
-#include "Views/SettingsWindow.h"
+#include "Views/SettingsWindow/MainWindowView.h"
+#include "Views/SettingsWindow/SettingsWindow.h"
 #include "support/Bindings.h"
 
 #include <QTest>

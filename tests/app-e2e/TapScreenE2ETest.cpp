@@ -8,8 +8,8 @@
 #include "Managers/AppCoordinator.h"
 #include "Models/TapPositionMappings.h"
 #include "Models/Uuid.h"
-#include "Views/MainWindowView.h"
-#include "Views/SettingsWindow.h"
+#include "Views/SettingsWindow/MainWindowView.h"
+#include "Views/SettingsWindow/SettingsWindow.h"
 
 #include <QComboBox>
 #include <QDir>

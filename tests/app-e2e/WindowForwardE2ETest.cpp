@@ -6,7 +6,7 @@
 #include "AppAssembly.h"
 #include "DabswellApp.h"
 #include "MenuBarMenu.h"
-#include "Views/SettingsWindow.h"
+#include "Views/SettingsWindow/SettingsWindow.h"
 
 #include <QAction>
 #include <QTest>

@@ -1,0 +1,72 @@
+#include "Views/Editor/SliderBlock.h"
+
+#include "Views/Editor/EditorWidgets.h"
+#include "Views/Look/WrappingLabel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QSignalBlocker>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+namespace dabswell {
+
+using Style::Foreground;
+using Style::TextStyle;
+namespace W = EditorWidgets;
+
+SliderBlock::SliderBlock(const Settings& settings, QWidget* parent)
+    : QWidget(parent), settings_(settings) {
+    auto* column = W::column(this, 6);
+
+    auto* header = new QHBoxLayout;
+    header->setSpacing(6);
+    header->addWidget(W::captionTitle(settings.title, this));
+    header->addStretch(1);
+    value_ = W::label(QString(), TextStyle::Caption, Foreground::Secondary, this);
+    value_->setFont(Style::monospacedDigits(Style::font(TextStyle::Caption)));
+    header->addWidget(value_);
+    column->addLayout(header);
+
+    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_->setRange(static_cast<int>(std::lround(settings.minimum * settings.stepsPerUnit)),
+                      static_cast<int>(std::lround(settings.maximum * settings.stepsPerUnit)));
+    slider_->setSingleStep(1);
+    slider_->setPageStep(2);
+    connect(slider_, &QSlider::valueChanged, this, [this](int steps) {
+        emit valueMoved(static_cast<double>(steps) / settings_.stepsPerUnit);
+    });
+    column->addWidget(slider_);
+
+    auto* ends = new QHBoxLayout;
+    ends->setSpacing(6);
+    ends->addWidget(W::label(settings.leftLabel, TextStyle::Caption2, Foreground::Secondary, this));
+    ends->addStretch(1);
+    ends->addWidget(
+        W::label(settings.rightLabel, TextStyle::Caption2, Foreground::Secondary, this));
+    column->addLayout(ends);
+
+    auto* help = new QHBoxLayout;
+    help->setSpacing(4);
+    const QColor tertiary = Style::foreground(Foreground::Tertiary);
+    help->addWidget(W::symbol(QStringLiteral("info.circle"), TextStyle::Caption2, tertiary, this),
+                    0, Qt::AlignTop);
+    auto* helpText = W::wrapping(settings.help, TextStyle::Caption2, tertiary, this);
+    help->addWidget(helpText, 1);
+    column->addSpacing(2);
+    column->addLayout(help);
+}
+
+void SliderBlock::setValue(double value) {
+    const double clamped = std::clamp(value, settings_.minimum, settings_.maximum);
+    const QSignalBlocker quiet(slider_);
+    slider_->setValue(static_cast<int>(std::lround(clamped * settings_.stepsPerUnit)));
+}
+
+void SliderBlock::setValueText(const QString& text) {
+    value_->setText(text);
+}
+
+} // namespace dabswell

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "Models/TapPositionMapping.h"
+#include "Views/Pad/TrackpadSprites.h"
+
+#include <QColor>
+#include <QPointF>
+#include <QSizeF>
+#include <QString>
+#include <QUuid>
+#include <QWidget>
+#include <vector>
+
+class QLabel;
+class QPainter;
+
+namespace dabswell {
+
+// The overview picture of the bindings box: every recorded binding of the list with its match
+// zone, a dot in its colour at the centre of its samples and its name. Draws its input only.
+class TrackpadBindingsMap : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr double kMaxHeight = 240.0;
+    static constexpr double kDotSide = 14.0;
+    static constexpr double kLabelOffset = 16.0;
+    // Room around the pad so marks at and beyond its edges still show.
+    static constexpr double kMarginSide = 32.0;
+    static constexpr double kMarginTop = 16.0;
+    static constexpr double kMarginBottom = 32.0;
+
+    // One recorded binding's marks on a pad of a given size (origin at its top-left).
+    struct Mark {
+        QUuid id;
+        QString name;
+        QColor colour;
+        QPointF centre;
+        double radius = 0.0;
+        QPointF labelCentre;
+        friend bool operator==(const Mark&, const Mark&) = default;
+    };
+
+    explicit TrackpadBindingsMap(QWidget* parent = nullptr);
+
+    void setBindings(std::vector<TapPositionMapping> bindings);
+    const std::vector<TapPositionMapping>& bindings() const { return bindings_; }
+
+    // "N binding(s) · M recorded".
+    static QString summary(const std::vector<TapPositionMapping>& bindings);
+    // The marks of the recorded bindings in list order; unrecorded ones still take their
+    // place in the palette.
+    static std::vector<Mark> marks(const std::vector<TapPositionMapping>& bindings,
+                                   const QSizeF& pad);
+    // Everything above the shared layers, onto a pad of this size at the painter's origin.
+    void paintPad(QPainter& painter, const QSizeF& pad) const;
+    // The shared layers and then paintPad().
+    void paint(QPainter& painter, const QSizeF& pad) const;
+
+private:
+    class Canvas;
+    std::vector<TapPositionMapping> bindings_;
+    QLabel* summary_ = nullptr;
+    Canvas* canvas_ = nullptr;
+    mutable TrackpadSprites sprites_;
+};
+
+} // namespace dabswell
