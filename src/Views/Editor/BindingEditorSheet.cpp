@@ -10,6 +10,7 @@
 #include "Views/Editor/ClickRequirementSection.h"
 #include "Views/Editor/EditorWidgets.h"
 #include "Views/Editor/SliderBlock.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Pickers/AppPickerView.h"
@@ -255,20 +256,22 @@ QWidget* BindingEditorSheet::makeBottomBar() {
     row->setContentsMargins(20, 12, 20, 12);
 
     if (mode_.isEdit()) {
-        delete_ = W::button(QStringLiteral("Delete"), QStringLiteral("trash"), bar);
+        delete_ =
+            ButtonStyles::make(QStringLiteral("Delete"), QStringLiteral("trash"),
+                               ButtonStyles::Look::Destructive, ButtonStyles::Size::Regular, bar);
         delete_->setObjectName(QStringLiteral("editor.delete"));
-        W::makeDestructive(delete_);
         connect(delete_, &QPushButton::clicked, this, [this] { deleteBinding(); });
         row->addWidget(delete_);
     }
     row->addStretch(1);
-    cancel_ = W::button(QStringLiteral("Cancel"), QString(), bar);
+    cancel_ = ButtonStyles::make(QStringLiteral("Cancel"), QString(), ButtonStyles::Look::Bordered,
+                                 ButtonStyles::Size::Regular, bar);
     cancel_->setObjectName(QStringLiteral("editor.cancel"));
     connect(cancel_, &QPushButton::clicked, this, [this] { cancel(); });
     row->addWidget(cancel_);
-    save_ = W::button(QStringLiteral("Save"), QString(), bar);
+    save_ = ButtonStyles::make(QStringLiteral("Save"), QString(), ButtonStyles::Look::Prominent,
+                               ButtonStyles::Size::Regular, bar);
     save_->setObjectName(QStringLiteral("editor.save"));
-    W::makeProminent(save_);
     // Return presses Save, and only Save; a disabled Save makes it do nothing.
     save_->setAutoDefault(true);
     save_->setDefault(true);

@@ -6,6 +6,7 @@
 #include "Views/Editor/CaptureView.h"
 #include "Views/Editor/CountdownView.h"
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 
@@ -107,9 +108,9 @@ BindingRecordingSection::BindingRecordingSection(PositionRecorder& recorder,
     recordRow_ = new QWidget(this);
     recordRow_->setObjectName(QStringLiteral("editor.recordControls"));
     auto* recordLayout = W::row(recordRow_, 8);
-    record_ = W::button(QString(), QString(), recordRow_);
+    record_ = ButtonStyles::make(QString(), QString(), ButtonStyles::Look::Prominent,
+                                 ButtonStyles::Size::Regular, recordRow_);
     record_->setObjectName(QStringLiteral("editor.record"));
-    W::makeProminent(record_);
     connect(record_, &QPushButton::clicked, this, [this] { startRecording(); });
     recordLayout->addWidget(record_);
     recordLayout->addStretch(1);
@@ -174,7 +175,7 @@ void BindingRecordingSection::refreshPosition() {
                                     : QStringLiteral("record.circle.fill");
     record_->setText(recorded ? QStringLiteral("Re-record Position")
                               : QStringLiteral("Record Position"));
-    W::setSymbol(record_, symbol);
+    ButtonStyles::setSymbol(record_, symbol);
 }
 
 void BindingRecordingSection::refreshControls() {

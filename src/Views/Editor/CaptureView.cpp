@@ -1,6 +1,7 @@
 #include "Views/Editor/CaptureView.h"
 
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/Look/ButtonStyles.h"
 
 #include <QGraphicsOpacityEffect>
 #include <QHBoxLayout>
@@ -70,9 +71,9 @@ CaptureView::CaptureView(QWidget* parent) : QWidget(parent) {
     top->addStretch(1);
     column->addLayout(top);
 
-    cancel_ = W::button(QStringLiteral("Cancel"), QString(), this);
+    cancel_ = ButtonStyles::make(QStringLiteral("Cancel"), QString(), ButtonStyles::Look::Bordered,
+                                 ButtonStyles::Size::Small, this);
     cancel_->setObjectName(QStringLiteral("editor.captureCancel"));
-    W::makeSmall(cancel_);
     connect(cancel_, &QPushButton::clicked, this, &CaptureView::cancelClicked);
     column->addWidget(cancel_, 0, Qt::AlignLeft);
 }

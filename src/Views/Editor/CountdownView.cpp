@@ -2,6 +2,7 @@
 
 #include "Platform/CFormat.h"
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/Look/ButtonStyles.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
@@ -72,9 +73,9 @@ CountdownView::CountdownView(QWidget* parent) : QWidget(parent) {
     top->addStretch(1);
     column->addLayout(top);
 
-    cancel_ = W::button(QStringLiteral("Cancel"), QString(), this);
+    cancel_ = ButtonStyles::make(QStringLiteral("Cancel"), QString(), ButtonStyles::Look::Bordered,
+                                 ButtonStyles::Size::Small, this);
     cancel_->setObjectName(QStringLiteral("editor.countdownCancel"));
-    W::makeSmall(cancel_);
     connect(cancel_, &QPushButton::clicked, this, &CountdownView::cancelClicked);
     column->addWidget(cancel_, 0, Qt::AlignLeft);
     setSeconds(0);

@@ -8,7 +8,6 @@
 class QBoxLayout;
 class QFrame;
 class QLabel;
-class QPushButton;
 class QWidget;
 
 namespace dabswell {
@@ -35,17 +34,6 @@ QFrame* divider(QWidget* parent);
 // A layout without margins, spacing given.
 QBoxLayout* column(QWidget* owner, int spacing);
 QBoxLayout* row(QWidget* owner, int spacing);
-
-// Buttons: Return belongs to the sheet's default action only, so none is auto-default.
-QPushButton* button(const QString& text, const QString& symbolName, QWidget* parent);
-// The filled accent button of a primary action; its symbol is drawn in white.
-void makeProminent(QPushButton* button);
-// Sets a button's symbol, in white on a prominent button.
-void setSymbol(QPushButton* button, const QString& symbolName);
-// A bordered button of the small control size.
-void makeSmall(QPushButton* button);
-// The destructive role: its title in red.
-void makeDestructive(QPushButton* button);
 
 // The pixel height of a text style's font, the size its symbols are drawn at.
 int symbolSize(Style::TextStyle style);

@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/CFormat.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -25,14 +26,6 @@ namespace dabswell {
 namespace {
 using Style::Foreground;
 using Style::TextStyle;
-
-QLabel* label(const QString& text, TextStyle style, Foreground level, QWidget* parent,
-              bool wraps = false) {
-    QLabel* l = wraps ? new WrappingLabel(text, parent) : new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    Style::apply(l, style, level);
-    return l;
-}
 
 int toSliderSteps(double value) {
     const double clamped =
@@ -61,8 +54,8 @@ GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& 
     layout->setSpacing(16);
     layout->setContentsMargins(20, 20, 20, 20);
 
-    layout->addWidget(label(QStringLiteral("General Settings"), TextStyle::Headline,
-                            Foreground::Primary, content));
+    layout->addWidget(Labels::text(QStringLiteral("General Settings"), TextStyle::Headline,
+                                   Foreground::Primary, content));
 
     tapEnabled_ = new QCheckBox(QStringLiteral("Enable Tap Detection"), content);
     tapEnabled_->setObjectName(QStringLiteral("tapEnabledToggle"));
@@ -107,10 +100,11 @@ QWidget* GeneralSettingsView::makePalmRejectionSection(QWidget* parent) {
             [this](bool on) { settings_.setPalmRejection(on); });
     column->addWidget(palmRejection_);
 
-    column->addWidget(label(QStringLiteral("Drops taps whose contact patch is bigger than a "
-                                           "fingertip — e.g. when your palm or thumb edge brushes "
-                                           "the trackpad while typing."),
-                            TextStyle::Caption, Foreground::Secondary, box, true));
+    column->addWidget(
+        Labels::wrapping(QStringLiteral("Drops taps whose contact patch is bigger than a "
+                                        "fingertip — e.g. when your palm or thumb edge brushes "
+                                        "the trackpad while typing."),
+                         TextStyle::Caption, Foreground::Secondary, box));
 
     palmDetails_ = new QWidget(box);
     palmDetails_->setObjectName(QStringLiteral("palmDetails"));
@@ -134,12 +128,12 @@ QWidget* GeneralSettingsView::makeThresholdSlider(QWidget* parent) {
     column->setSpacing(4);
 
     auto* top = new QHBoxLayout;
-    auto* title = label(QStringLiteral("Treat taps wider than this as palms"), TextStyle::Caption,
-                        Foreground::Primary, block);
+    auto* title = Labels::text(QStringLiteral("Treat taps wider than this as palms"),
+                               TextStyle::Caption, Foreground::Primary, block);
     title->setFont(Style::semibold(Style::font(TextStyle::Caption)));
     top->addWidget(title);
     top->addStretch(1);
-    thresholdValue_ = label(QString(), TextStyle::Caption, Foreground::Secondary, block);
+    thresholdValue_ = Labels::text(QString(), TextStyle::Caption, Foreground::Secondary, block);
     thresholdValue_->setObjectName(QStringLiteral("thresholdValue"));
     thresholdValue_->setFont(Style::monospacedDigits(Style::font(TextStyle::Caption)));
     top->addWidget(thresholdValue_);
@@ -156,11 +150,11 @@ QWidget* GeneralSettingsView::makeThresholdSlider(QWidget* parent) {
     column->addWidget(slider_);
 
     auto* ends = new QHBoxLayout;
-    ends->addWidget(label(QStringLiteral("Stricter — fingertip only"), TextStyle::Caption2,
-                          Foreground::Secondary, block));
+    ends->addWidget(Labels::text(QStringLiteral("Stricter — fingertip only"), TextStyle::Caption2,
+                                 Foreground::Secondary, block));
     ends->addStretch(1);
-    ends->addWidget(label(QStringLiteral("Looser — almost anything"), TextStyle::Caption2,
-                          Foreground::Secondary, block));
+    ends->addWidget(Labels::text(QStringLiteral("Looser — almost anything"), TextStyle::Caption2,
+                                 Foreground::Secondary, block));
     column->addLayout(ends);
     return block;
 }
@@ -182,9 +176,10 @@ QWidget* GeneralSettingsView::makeLiveTapReadout(QWidget* parent) {
     hintSymbol->setPixmap(Symbols::pixmap(QStringLiteral("hand.tap"), kSymbolSize,
                                           Style::foreground(Foreground::Tertiary)));
     hint->addWidget(hintSymbol, 0, Qt::AlignVCenter);
-    auto* hintText = label(QStringLiteral("Tap the trackpad anywhere — your tap's size will show "
-                                          "here so you can compare it to the slider."),
-                           TextStyle::Caption, Foreground::Tertiary, hintRow_, true);
+    auto* hintText =
+        Labels::wrapping(QStringLiteral("Tap the trackpad anywhere — your tap's size will show "
+                                        "here so you can compare it to the slider."),
+                         TextStyle::Caption, Foreground::Tertiary, hintRow_);
     hintText->setObjectName(QStringLiteral("readoutHint"));
     hint->addWidget(hintText, 1);
     column->addWidget(hintRow_);
@@ -204,13 +199,13 @@ QWidget* GeneralSettingsView::makeLiveTapReadout(QWidget* parent) {
         Symbols::pixmap(QStringLiteral("xmark.circle.fill"), kSymbolSize, Style::orange()));
     problemRow->addWidget(problemSymbol, 0, Qt::AlignVCenter);
     problemReason_ =
-        label(QString(), TextStyle::Caption, Foreground::Primary, touchpadProblem_, true);
+        Labels::wrapping(QString(), TextStyle::Caption, Foreground::Primary, touchpadProblem_);
     problemReason_->setObjectName(QStringLiteral("readoutProblemReason"));
     problemReason_->setFont(Style::semibold(Style::font(TextStyle::Caption)));
     problemRow->addWidget(problemReason_, 1);
     problem->addLayout(problemRow);
     problemFix_ =
-        label(QString(), TextStyle::Caption, Foreground::Secondary, touchpadProblem_, true);
+        Labels::wrapping(QString(), TextStyle::Caption, Foreground::Secondary, touchpadProblem_);
     problemFix_->setObjectName(QStringLiteral("readoutProblemFix"));
     problem->addWidget(problemFix_);
     column->addWidget(touchpadProblem_);
@@ -222,23 +217,24 @@ QWidget* GeneralSettingsView::makeLiveTapReadout(QWidget* parent) {
     tapSymbol_ = new QLabel(tapRow_);
     tapSymbol_->setObjectName(QStringLiteral("readoutSymbol"));
     row->addWidget(tapSymbol_);
-    auto* prefix =
-        label(QStringLiteral("Your last tap: "), TextStyle::Caption, Foreground::Primary, tapRow_);
+    auto* prefix = Labels::text(QStringLiteral("Your last tap: "), TextStyle::Caption,
+                                Foreground::Primary, tapRow_);
     row->addWidget(prefix);
-    tapValue_ = label(QString(), TextStyle::Caption, Foreground::Primary, tapRow_);
+    tapValue_ = Labels::text(QString(), TextStyle::Caption, Foreground::Primary, tapRow_);
     tapValue_->setObjectName(QStringLiteral("readoutValue"));
     tapValue_->setFont(Style::monospacedDigits(Style::semibold(Style::font(TextStyle::Caption))));
     row->addWidget(tapValue_);
-    tapVerdict_ = label(QString(), TextStyle::Caption, Foreground::Primary, tapRow_);
+    tapVerdict_ = Labels::text(QString(), TextStyle::Caption, Foreground::Primary, tapRow_);
     tapVerdict_->setObjectName(QStringLiteral("readoutVerdict"));
     row->addWidget(tapVerdict_);
     row->addStretch(1);
     column->addWidget(tapRow_);
 
-    auto* tip = label(QStringLiteral("Tip: tap normally a few times, note the numbers, then set "
-                                     "the slider a little above your typical reading. Palms are "
-                                     "usually 15+, fingertips 5–10."),
-                      TextStyle::Caption2, Foreground::Tertiary, box, true);
+    auto* tip =
+        Labels::wrapping(QStringLiteral("Tip: tap normally a few times, note the numbers, then set "
+                                        "the slider a little above your typical reading. Palms are "
+                                        "usually 15+, fingertips 5–10."),
+                         TextStyle::Caption2, Foreground::Tertiary, box);
     tip->setObjectName(QStringLiteral("readoutTip"));
     column->addWidget(tip);
     return box;

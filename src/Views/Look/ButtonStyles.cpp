@@ -1,44 +1,166 @@
 #include "Views/Look/ButtonStyles.h"
 
+#include "Views/Look/Contrast.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
-#include <QAbstractButton>
-#include <QImage>
-#include <QPainter>
+#include <QApplication>
+#include <QFontMetrics>
+#include <QIcon>
 #include <QPalette>
+#include <QPushButton>
 
 namespace dabswell::ButtonStyles {
 
-void makeProminent(QAbstractButton* button) {
-    QPalette p = button->palette();
-    // Active and inactive only: a disabled button keeps the plain disabled look.
-    for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive}) {
-        p.setColor(group, QPalette::Button, Style::accent());
-        p.setColor(group, QPalette::ButtonText, Qt::white);
+namespace {
+const char* const kLookProperty = "buttonLook";
+const char* const kSizeProperty = "controlSize";
+
+const char* lookName(Look look) {
+    switch (look) {
+    case Look::Bordered:
+        return "bordered";
+    case Look::Prominent:
+        return "prominent";
+    case Look::Destructive:
+        return "destructive";
     }
-    button->setPalette(p);
+    return "bordered";
 }
 
-void makeSmall(QAbstractButton* button) {
-    button->setFont(Style::font(Style::TextStyle::Caption));
+Look lookOf(const QPushButton* button) {
+    const QString name = button->property(kLookProperty).toString();
+    if (name == QLatin1String("prominent"))
+        return Look::Prominent;
+    if (name == QLatin1String("destructive"))
+        return Look::Destructive;
+    return Look::Bordered;
 }
 
-QIcon onProminent(const QString& symbolName) {
-    const QPixmap drawing = Symbols::pixmap(symbolName, 32, Qt::black);
-    if (drawing.isNull())
-        return QIcon();
-    // Black and white swap places; then black takes the button's colour, white stays.
-    QImage swapped = drawing.toImage().convertToFormat(QImage::Format_ARGB32);
-    swapped.invertPixels(QImage::InvertRgb);
-    QImage out = swapped;
-    QPainter p(&out);
-    p.setCompositionMode(QPainter::CompositionMode_Screen);
-    p.fillRect(out.rect(), Style::accent());
-    p.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-    p.drawImage(0, 0, swapped);
-    p.end();
-    return QIcon(QPixmap::fromImage(out));
+QString css(const QColor& c) {
+    return c.name(QColor::HexArgb);
+}
+
+QColor onFace(const QColor& text, const QColor& face) {
+    return Contrast::readable(text, face, kTextContrast);
+}
+
+// The face a little further from the text, so the text keeps its contrast.
+QColor shifted(const QColor& face, const QColor& text, int percent) {
+    return Contrast::luminance(text) > Contrast::luminance(face) ? face.darker(100 + percent)
+                                                                 : face.lighter(100 + percent);
+}
+
+QString styleSheet(const Colors& c, const Colors& disabled, Size size) {
+    const bool small = size == Size::Small;
+    const int v = small ? 2 : 4;
+    const int h = small ? 8 : 12;
+    // The focus ring is one pixel wider; the padding gives that pixel back so nothing moves.
+    return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
+                          " border-radius: %4px; padding: %5px %6px; }"
+                          " QPushButton:hover { background-color: %7; }"
+                          " QPushButton:pressed { background-color: %8; }"
+                          " QPushButton:focus { border: 2px solid %9; padding: %10px %11px; }"
+                          " QPushButton:disabled { background-color: %12; color: %13;"
+                          " border: 1px solid %14; padding: %5px %6px; }")
+        .arg(css(c.face), css(c.text), css(c.border))
+        .arg(small ? 4 : 5)
+        .arg(v)
+        .arg(h)
+        .arg(css(c.hoverFace), css(c.pressedFace), css(c.focusBorder))
+        .arg(v - 1)
+        .arg(h - 1)
+        .arg(css(disabled.face), css(disabled.text), css(disabled.border));
+}
+} // namespace
+
+QString asWritten(QString text) {
+    return text.replace(QLatin1Char('&'), QStringLiteral("&&"));
+}
+
+void setText(QAbstractButton* button, const QString& text) {
+    button->setText(asWritten(text));
+}
+
+Colors colors(Look look, const QPalette& palette) {
+    const QColor window = palette.color(QPalette::Active, QPalette::Window);
+    Colors c;
+    if (look == Look::Prominent) {
+        const QColor text = palette.color(QPalette::Active, QPalette::HighlightedText);
+        // The accent, made just dark (or light) enough for its text to read.
+        c.face = onFace(palette.color(QPalette::Active, QPalette::Highlight), text);
+        c.text = onFace(text, c.face);
+        c.hoverFace = shifted(c.face, c.text, 8);
+        c.pressedFace = shifted(c.face, c.text, 20);
+        c.border = c.face.darker(115);
+        c.focusBorder = Contrast::readable(palette.color(QPalette::Active, QPalette::WindowText),
+                                           c.face, kOutlineContrast);
+        return c;
+    }
+    c.face = palette.color(QPalette::Active, QPalette::Button);
+    const QColor text = look == Look::Destructive
+                            ? Style::red()
+                            : palette.color(QPalette::Active, QPalette::ButtonText);
+    c.text = onFace(text, c.face);
+    c.hoverFace = shifted(c.face, c.text, 4);
+    c.pressedFace = shifted(c.face, c.text, 12);
+    c.border = Contrast::readable(palette.color(QPalette::Active, QPalette::Mid), window,
+                                  kOutlineContrast);
+    c.focusBorder = Contrast::readable(palette.color(QPalette::Active, QPalette::Highlight), window,
+                                       kOutlineContrast);
+    return c;
+}
+
+Colors disabledColors(const QPalette& palette) {
+    Colors c;
+    c.face = palette.color(QPalette::Disabled, QPalette::Button);
+    c.hoverFace = c.face;
+    c.pressedFace = c.face;
+    c.text = palette.color(QPalette::Disabled, QPalette::ButtonText);
+    c.border = palette.color(QPalette::Disabled, QPalette::Mid);
+    c.focusBorder = c.border;
+    return c;
+}
+
+void setSymbol(QPushButton* button, const QString& symbolName) {
+    button->setProperty("symbolName", symbolName);
+    if (symbolName.isEmpty()) {
+        button->setIcon(QIcon());
+        return;
+    }
+    const QPalette palette = QApplication::palette(button);
+    const Look look = lookOf(button);
+    const int side = QFontMetrics(button->font()).height() - 2;
+    const int drawn = side * 2;
+    QIcon icon;
+    icon.addPixmap(Symbols::templatePixmap(symbolName, drawn, colors(look, palette).text),
+                   QIcon::Normal);
+    icon.addPixmap(Symbols::templatePixmap(symbolName, drawn, disabledColors(palette).text),
+                   QIcon::Disabled);
+    button->setIcon(icon);
+    button->setIconSize(QSize(side, side));
+}
+
+void apply(QPushButton* button, Look look, Size size) {
+    button->setProperty(kLookProperty, QString::fromLatin1(lookName(look)));
+    button->setProperty(kSizeProperty,
+                        size == Size::Small ? QStringLiteral("small") : QStringLiteral("regular"));
+    button->setAutoDefault(false);
+    button->setFont(
+        Style::font(size == Size::Small ? Style::TextStyle::Caption : Style::TextStyle::Body));
+    const QPalette palette = QApplication::palette(button);
+    button->setStyleSheet(styleSheet(colors(look, palette), disabledColors(palette), size));
+    const QString symbol = button->property("symbolName").toString();
+    if (!symbol.isEmpty())
+        setSymbol(button, symbol);
+}
+
+QPushButton* make(const QString& text, const QString& symbolName, Look look, Size size,
+                  QWidget* parent) {
+    auto* b = new QPushButton(asWritten(text), parent);
+    b->setProperty("symbolName", symbolName);
+    apply(b, look, size);
+    return b;
 }
 
 } // namespace dabswell::ButtonStyles

@@ -6,6 +6,7 @@
 
 #include <QFile>
 #include <QGuiApplication>
+#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -137,6 +138,27 @@ QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal de
             p.fillRect(out.rect(), QColor(0, 0, 0, tint.alpha()));
     }
     out.setDevicePixelRatio(devicePixelRatio);
+    return out;
+}
+
+QPixmap templatePixmap(const QString& symbolName, int size, const QColor& tint,
+                       qreal devicePixelRatio) {
+    const QPixmap drawing = pixmap(symbolName, size, Qt::black, devicePixelRatio);
+    if (drawing.isNull())
+        return drawing;
+    // Black ink becomes the tint; the white of inner marks becomes clear.
+    QImage img = drawing.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb colour = tint.rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int ink = 255 - qGray(line[x]);
+            line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour),
+                            qAlpha(line[x]) * ink / 255 * tint.alpha() / 255);
+        }
+    }
+    QPixmap out = QPixmap::fromImage(img);
+    out.setDevicePixelRatio(drawing.devicePixelRatio());
     return out;
 }
 

@@ -1,13 +1,14 @@
 #include "Views/Onboarding/OnboardingPermissionRow.h"
 
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/CapsuleTag.h"
-#include "Views/Look/SmallButton.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
 
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dabswell {
@@ -58,9 +59,9 @@ OnboardingPermissionRow::OnboardingPermissionRow(const QString& key, const QStri
     column->addWidget(text);
 
     column->addSpacing(2);
-    grant_ = new SmallButton(QStringLiteral("Grant + Open Settings"),
-                             QStringLiteral("arrow.up.right.square"), SmallButton::Look::Prominent,
-                             SmallButton::Size::Small, this);
+    grant_ = ButtonStyles::make(QStringLiteral("Grant + Open Settings"),
+                                QStringLiteral("arrow.up.right.square"),
+                                ButtonStyles::Look::Prominent, ButtonStyles::Size::Small, this);
     grant_->setObjectName(QStringLiteral("onboarding.grant.") + key);
     connect(grant_, &QPushButton::clicked, this, &OnboardingPermissionRow::grantClicked);
     column->addWidget(grant_, 0, Qt::AlignLeft);

@@ -3,10 +3,11 @@
 #include "Views/Look/RoundedBox.h"
 #include "Views/Permissions/PermissionStatus.h"
 
+class QPushButton;
+
 namespace dabswell {
 
 class CapsuleTag;
-class SmallButton;
 class SymbolLabel;
 
 // One permission on the walkthrough's permissions step: status icon, coloured symbol, title,
@@ -30,7 +31,7 @@ private:
     PermissionStatus::Status granted_;
     SymbolLabel* statusIcon_ = nullptr;
     CapsuleTag* statusTag_ = nullptr;
-    SmallButton* grant_ = nullptr;
+    QPushButton* grant_ = nullptr;
 };
 
 } // namespace dabswell

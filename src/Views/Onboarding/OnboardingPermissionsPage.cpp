@@ -1,7 +1,7 @@
 #include "Views/Onboarding/OnboardingPermissionsPage.h"
 
 #include "Managers/PermissionsManager.h"
-#include "Views/Look/SmallButton.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
@@ -9,6 +9,7 @@
 
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dabswell {
@@ -99,8 +100,8 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
     Style::apply(hintText, TextStyle::Caption, Foreground::Secondary);
     hint->addWidget(hintText, 1);
     auto* reveal =
-        new SmallButton(QStringLiteral("Reveal in Finder"), QStringLiteral("magnifyingglass"),
-                        SmallButton::Look::Bordered, SmallButton::Size::Small, this);
+        ButtonStyles::make(QStringLiteral("Reveal in Finder"), QStringLiteral("magnifyingglass"),
+                           ButtonStyles::Look::Bordered, ButtonStyles::Size::Small, this);
     reveal->setObjectName(QStringLiteral("onboarding.reveal"));
     connect(reveal, &QPushButton::clicked, &permissions_, &PermissionsManager::revealAppInFinder);
     hint->addWidget(reveal);
@@ -108,9 +109,9 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
 
     auto* recheckRow = new QHBoxLayout;
     recheckRow->addStretch(1);
-    auto* recheck =
-        new SmallButton(QStringLiteral("Re-check Permissions"), QStringLiteral("arrow.clockwise"),
-                        SmallButton::Look::Bordered, SmallButton::Size::Small, this);
+    auto* recheck = ButtonStyles::make(
+        QStringLiteral("Re-check Permissions"), QStringLiteral("arrow.clockwise"),
+        ButtonStyles::Look::Bordered, ButtonStyles::Size::Small, this);
     recheck->setObjectName(QStringLiteral("onboarding.recheck"));
     connect(recheck, &QPushButton::clicked, this, [this] {
         permissions_.checkAccessibility();

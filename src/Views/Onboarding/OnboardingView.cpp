@@ -3,7 +3,8 @@
 #include "Managers/PermissionsManager.h"
 #include "Models/AppSettings.h"
 #include "Platform/UserDefaults.h"
-#include "Views/Look/SmallButton.h"
+#include "Views/Look/ButtonStyles.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
@@ -14,6 +15,7 @@
 #include <QApplication>
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -29,11 +31,9 @@ constexpr int kPageInset = 24;
 constexpr int kHeroSymbolSize = 64;
 
 QLabel* heading(const QString& text, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
     QFont f = Style::font(TextStyle::Title);
     f.setBold(true);
-    l->setFont(f);
+    auto* l = Labels::text(text, f, Style::foreground(Foreground::Primary), parent);
     l->setAlignment(Qt::AlignHCenter);
     return l;
 }
@@ -97,19 +97,19 @@ QWidget* OnboardingView::makeFooter() {
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(12);
-    back_ = new SmallButton(QStringLiteral("Back"), QString(), SmallButton::Look::Bordered,
-                            SmallButton::Size::Regular, footer);
+    back_ = ButtonStyles::make(QStringLiteral("Back"), QString(), ButtonStyles::Look::Bordered,
+                               ButtonStyles::Size::Regular, footer);
     back_->setObjectName(QStringLiteral("onboarding.back"));
     connect(back_, &QPushButton::clicked, this, &OnboardingView::previousStep);
     buttons->addWidget(back_);
     buttons->addStretch(1);
-    skip_ = new SmallButton(QStringLiteral("Skip"), QString(), SmallButton::Look::Bordered,
-                            SmallButton::Size::Regular, footer);
+    skip_ = ButtonStyles::make(QStringLiteral("Skip"), QString(), ButtonStyles::Look::Bordered,
+                               ButtonStyles::Size::Regular, footer);
     skip_->setObjectName(QStringLiteral("onboarding.skip"));
     connect(skip_, &QPushButton::clicked, this, &OnboardingView::nextStep);
     buttons->addWidget(skip_);
-    primary_ = new SmallButton(QStringLiteral("Next"), QString(), SmallButton::Look::Prominent,
-                               SmallButton::Size::Regular, footer);
+    primary_ = ButtonStyles::make(QStringLiteral("Next"), QString(), ButtonStyles::Look::Prominent,
+                                  ButtonStyles::Size::Regular, footer);
     primary_->setObjectName(QStringLiteral("onboarding.next"));
     connect(primary_, &QPushButton::clicked, this, &OnboardingView::nextStep);
     buttons->addWidget(primary_);
@@ -219,13 +219,11 @@ QWidget* OnboardingView::welcomeStep() {
 
     auto* titles = column(8);
     titles->addWidget(heading(QStringLiteral("Welcome to Dabswell"), page));
-    auto* intro = new WrappingLabel(QStringLiteral("Bind trackpad tap positions to actions — "
-                                                   "switch desktops, open apps, focus a specific "
-                                                   "window even on another Space."),
-                                    page);
-    intro->setTextFormat(Qt::PlainText);
+    auto* intro = Labels::wrapping(QStringLiteral("Bind trackpad tap positions to actions — "
+                                                  "switch desktops, open apps, focus a specific "
+                                                  "window even on another Space."),
+                                   TextStyle::Body, Foreground::Secondary, page);
     intro->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Style::apply(intro, TextStyle::Body, Foreground::Secondary);
     titles->addWidget(intro);
     outer->addLayout(titles);
 
@@ -249,9 +247,7 @@ QWidget* OnboardingView::featureItem(const QString& text, QWidget* parent) {
     const QFont body = Style::font(TextStyle::Body);
     row->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"),
                                    QFontMetrics(body).height(), Style::green(), item));
-    auto* label = new QLabel(text, item);
-    label->setTextFormat(Qt::PlainText);
-    label->setFont(body);
+    auto* label = Labels::text(text, body, Style::foreground(Foreground::Primary), item);
     row->addWidget(label);
     row->addStretch(1);
     return item;
@@ -269,10 +265,9 @@ QWidget* OnboardingView::doneStep() {
 
     auto* titles = column(8);
     titles->addWidget(heading(QStringLiteral("All Set"), page));
-    auto* ready = new QLabel(QStringLiteral("Dabswell is ready"), page);
-    ready->setTextFormat(Qt::PlainText);
+    auto* ready = Labels::text(QStringLiteral("Dabswell is ready"), TextStyle::Body,
+                               Foreground::Secondary, page);
     ready->setAlignment(Qt::AlignHCenter);
-    Style::apply(ready, TextStyle::Body, Foreground::Secondary);
     titles->addWidget(ready);
     outer->addLayout(titles);
 
@@ -289,11 +284,10 @@ QWidget* OnboardingView::doneStep() {
     summary->addWidget(nextStepRow);
     outer->addLayout(summary);
 
-    auto* note = new WrappingLabel(
-        QStringLiteral("You can revisit any permission later from the Permissions tab."), page);
-    note->setTextFormat(Qt::PlainText);
+    auto* note = Labels::wrapping(
+        QStringLiteral("You can revisit any permission later from the Permissions tab."),
+        TextStyle::Caption, Foreground::Secondary, page);
     note->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-    Style::apply(note, TextStyle::Caption, Foreground::Secondary);
     outer->addWidget(note);
     refreshDonePage();
     return page;

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <functional>
 
+class QPushButton;
 class QScrollArea;
 class QVBoxLayout;
 
@@ -12,7 +13,6 @@ class AppSettings;
 class OnboardingPermissionsPage;
 class OnboardingSummaryRow;
 class PermissionsManager;
-class SmallButton;
 class StepDots;
 class UserDefaults;
 
@@ -67,9 +67,9 @@ private:
     OnboardingSummaryRow* accessibilitySummary_ = nullptr;
     OnboardingSummaryRow* screenRecordingSummary_ = nullptr;
     StepDots* dots_ = nullptr;
-    SmallButton* back_ = nullptr;
-    SmallButton* skip_ = nullptr;
-    SmallButton* primary_ = nullptr;
+    QPushButton* back_ = nullptr;
+    QPushButton* skip_ = nullptr;
+    QPushButton* primary_ = nullptr;
 };
 
 } // namespace dabswell

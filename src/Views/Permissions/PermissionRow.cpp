@@ -1,13 +1,14 @@
 #include "Views/Permissions/PermissionRow.h"
 
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/CapsuleTag.h"
-#include "Views/Look/SmallButton.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
 
 #include <QFontInfo>
 #include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 namespace dabswell {
@@ -57,15 +58,15 @@ PermissionRow::PermissionRow(const QString& key, const QString& symbolName, cons
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
-    auto* grant = new SmallButton(QStringLiteral("Grant + Open Settings"),
-                                  QStringLiteral("arrow.up.right.square"),
-                                  SmallButton::Look::Prominent, SmallButton::Size::Small, this);
+    auto* grant = ButtonStyles::make(
+        QStringLiteral("Grant + Open Settings"), QStringLiteral("arrow.up.right.square"),
+        ButtonStyles::Look::Prominent, ButtonStyles::Size::Small, this);
     grant->setObjectName(QStringLiteral("perm.grant.") + key);
     connect(grant, &QPushButton::clicked, this, &PermissionRow::grantClicked);
     buttons->addWidget(grant);
     auto* reveal =
-        new SmallButton(QStringLiteral("Reveal Dabswell.app"), QStringLiteral("magnifyingglass"),
-                        SmallButton::Look::Bordered, SmallButton::Size::Small, this);
+        ButtonStyles::make(QStringLiteral("Reveal Dabswell.app"), QStringLiteral("magnifyingglass"),
+                           ButtonStyles::Look::Bordered, ButtonStyles::Size::Small, this);
     reveal->setObjectName(QStringLiteral("perm.reveal.") + key);
     reveal->setToolTip(QStringLiteral("If Dabswell doesn't appear in the Settings list "
                                       "automatically, drag it from the Finder window into the +."));

@@ -3,10 +3,11 @@
 #include "Views/Look/RoundedBox.h"
 #include "Views/Permissions/PermissionStatus.h"
 
+class QPushButton;
+
 namespace dabswell {
 
 class CapsuleTag;
-class SmallButton;
 class SymbolLabel;
 
 // One permission on the Permissions screen: its status icon, symbol, title and status tag,

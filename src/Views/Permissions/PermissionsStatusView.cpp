@@ -5,9 +5,10 @@
 #include "Platform/Log.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/SystemEventsScript.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/CapsuleTag.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/RoundedBox.h"
-#include "Views/Look/SmallButton.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
@@ -19,6 +20,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShowEvent>
@@ -31,21 +33,6 @@ namespace {
 using Style::Foreground;
 using Style::TextStyle;
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    Style::setForeground(l, color);
-    return l;
-}
-
-WrappingLabel* wrapping(const QString& text, TextStyle style, QWidget* parent) {
-    auto* l = new WrappingLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    Style::apply(l, style, Foreground::Secondary);
-    return l;
-}
-
 int pixelSize(TextStyle style) {
     return QFontInfo(Style::font(style)).pixelSize();
 }
@@ -57,10 +44,10 @@ void openLink(Workspace& workspace, const QString& link) {
         workspace.openUrl(url);
 }
 
-SmallButton* smallButton(const char* name, const QString& text, const char* symbol,
-                         SmallButton::Look look, QWidget* parent) {
-    auto* b =
-        new SmallButton(text, QString::fromLatin1(symbol), look, SmallButton::Size::Small, parent);
+QPushButton* smallButton(const char* name, const QString& text, const char* symbol,
+                         ButtonStyles::Look look, QWidget* parent) {
+    auto* b = ButtonStyles::make(text, QString::fromLatin1(symbol), look, ButtonStyles::Size::Small,
+                                 parent);
     b->setObjectName(QString::fromLatin1(name));
     return b;
 }
@@ -150,13 +137,14 @@ QWidget* PermissionsStatusView::makeContent() {
 
     QFont titleFont = Style::font(TextStyle::Title2);
     titleFont.setBold(true);
-    column->addWidget(textLabel(QStringLiteral("Permissions"), titleFont,
-                                Style::foreground(Foreground::Primary), content));
-    column->addWidget(wrapping(QStringLiteral("Dabswell needs these permissions to detect taps, "
-                                              "focus windows, and run system actions. Each "
-                                              "permission must be granted once in System "
-                                              "Settings."),
-                               TextStyle::Caption, content));
+    column->addWidget(Labels::text(QStringLiteral("Permissions"), titleFont,
+                                   Style::foreground(Foreground::Primary), content));
+    column->addWidget(
+        Labels::wrapping(QStringLiteral("Dabswell needs these permissions to detect taps, "
+                                        "focus windows, and run system actions. Each "
+                                        "permission must be granted once in System "
+                                        "Settings."),
+                         TextStyle::Caption, Foreground::Secondary, content));
 
     banner_ = stuckBanner(content);
     column->addWidget(banner_);
@@ -218,17 +206,17 @@ QWidget* PermissionsStatusView::stuckBanner(QWidget* parent) {
                    0, Qt::AlignTop);
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
-    column->addWidget(textLabel(QStringLiteral("Grant doesn't seem to be working"),
-                                Style::semibold(Style::font(TextStyle::Body)),
-                                Style::foreground(Foreground::Primary), banner));
-    column->addWidget(wrapping(
+    column->addWidget(Labels::text(QStringLiteral("Grant doesn't seem to be working"),
+                                   Style::semibold(Style::font(TextStyle::Body)),
+                                   Style::foreground(Foreground::Primary), banner));
+    column->addWidget(Labels::wrapping(
         QStringLiteral("You've clicked Grant a few times without Accessibility flipping on. This "
                        "usually means an earlier install left a stale entry in macOS's permission "
                        "database. Reset and try again — no admin password needed."),
-        TextStyle::Caption, banner));
+        TextStyle::Caption, Foreground::Secondary, banner));
     column->addSpacing(2);
     auto* reset = smallButton("perm.bannerReset", QStringLiteral("Reset Permissions"),
-                              "arrow.counterclockwise", SmallButton::Look::Prominent, banner);
+                              "arrow.counterclockwise", ButtonStyles::Look::Prominent, banner);
     connect(reset, &QPushButton::clicked, this, &PermissionsStatusView::presentResetConfirmation);
     column->addWidget(reset, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
@@ -260,9 +248,9 @@ QWidget* PermissionsStatusView::shortcutCheckRow(QWidget* parent) {
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     auto* header = new QHBoxLayout;
-    header->addWidget(textLabel(QStringLiteral("Mission Control Shortcuts"),
-                                Style::semibold(Style::font(TextStyle::Body)),
-                                Style::foreground(Foreground::Primary), box));
+    header->addWidget(Labels::text(QStringLiteral("Mission Control Shortcuts"),
+                                   Style::semibold(Style::font(TextStyle::Body)),
+                                   Style::foreground(Foreground::Primary), box));
     header->addStretch(1);
     auto* tag = new CapsuleTag(QMargins(6, 2, 6, 2), {}, box);
     tag->setObjectName(QStringLiteral("perm.tag.shortcuts"));
@@ -270,13 +258,14 @@ QWidget* PermissionsStatusView::shortcutCheckRow(QWidget* parent) {
                 Style::withAlpha(Style::gray(), 0.15f));
     header->addWidget(tag);
     column->addLayout(header);
-    column->addWidget(wrapping(QStringLiteral("\"Move left/right a space\" must be enabled with "
-                                              "Ctrl+← and Ctrl+→ for desktop-switch actions to "
-                                              "work."),
-                               TextStyle::Caption, box));
+    column->addWidget(
+        Labels::wrapping(QStringLiteral("\"Move left/right a space\" must be enabled with "
+                                        "Ctrl+← and Ctrl+→ for desktop-switch actions to "
+                                        "work."),
+                         TextStyle::Caption, Foreground::Secondary, box));
     auto* open =
         smallButton("perm.openKeyboardShortcuts", QStringLiteral("Open Keyboard Shortcuts"),
-                    "arrow.up.right.square", SmallButton::Look::Bordered, box);
+                    "arrow.up.right.square", ButtonStyles::Look::Bordered, box);
     connect(open, &QPushButton::clicked, this, [this] {
         openLink(services_.platform->workspace, QString::fromLatin1(keyboardShortcutsLink));
     });
@@ -296,19 +285,19 @@ QWidget* PermissionsStatusView::troubleshootSection(QWidget* parent) {
     const QColor secondary = Style::foreground(Foreground::Secondary);
     header->addWidget(new SymbolLabel(QStringLiteral("wrench.and.screwdriver"),
                                       pixelSize(TextStyle::Body), secondary, section));
-    header->addWidget(textLabel(QStringLiteral("Troubleshooting"),
-                                Style::semibold(Style::font(TextStyle::Caption)), secondary,
-                                section));
+    header->addWidget(Labels::text(QStringLiteral("Troubleshooting"),
+                                   Style::semibold(Style::font(TextStyle::Caption)), secondary,
+                                   section));
     header->addStretch(1);
     column->addLayout(header);
-    column->addWidget(wrapping(
+    column->addWidget(Labels::wrapping(
         QStringLiteral("If Dabswell doesn't appear in the lists above after clicking Grant, you "
                        "may have a stale entry from a previous install. Resetting wipes "
                        "Dabswell's macOS permission entries — no admin password needed — and "
                        "quits the app so you can relaunch cleanly."),
-        TextStyle::Caption, section));
+        TextStyle::Caption, Foreground::Secondary, section));
     auto* reset = smallButton("perm.reset", QStringLiteral("Reset Permissions"),
-                              "arrow.counterclockwise", SmallButton::Look::Bordered, section);
+                              "arrow.counterclockwise", ButtonStyles::Look::Bordered, section);
     connect(reset, &QPushButton::clicked, this, &PermissionsStatusView::presentResetConfirmation);
     column->addWidget(reset, 0, Qt::AlignLeft);
     return section;
@@ -324,22 +313,23 @@ QWidget* PermissionsStatusView::helpFooter(QWidget* parent) {
     header->setSpacing(8);
     header->addWidget(new SymbolLabel(QStringLiteral("info.circle.fill"),
                                       pixelSize(TextStyle::Body), Style::blue(), box));
-    header->addWidget(textLabel(QStringLiteral("If Dabswell doesn't appear in a Settings list…"),
-                                Style::semibold(Style::font(TextStyle::Caption)),
-                                Style::foreground(Foreground::Primary), box));
+    header->addWidget(Labels::text(QStringLiteral("If Dabswell doesn't appear in a Settings list…"),
+                                   Style::semibold(Style::font(TextStyle::Caption)),
+                                   Style::foreground(Foreground::Primary), box));
     header->addStretch(1);
     column->addLayout(header);
-    column->addWidget(wrapping(QStringLiteral("1. Click Grant + Open Settings on the row.\n"
-                                              "2. macOS will register Dabswell — it should appear "
-                                              "in the list.\n"
-                                              "3. Toggle it ON.\n"
-                                              "4. Quit Dabswell (right-click Dock icon → Quit) and "
-                                              "relaunch — Screen Recording in particular requires "
-                                              "this."),
-                               TextStyle::Caption2, box));
+    column->addWidget(
+        Labels::wrapping(QStringLiteral("1. Click Grant + Open Settings on the row.\n"
+                                        "2. macOS will register Dabswell — it should appear "
+                                        "in the list.\n"
+                                        "3. Toggle it ON.\n"
+                                        "4. Quit Dabswell (right-click Dock icon → Quit) and "
+                                        "relaunch — Screen Recording in particular requires "
+                                        "this."),
+                         TextStyle::Caption2, Foreground::Secondary, box));
     column->addSpacing(4);
     auto* recheckAll = smallButton("perm.recheckAll", QStringLiteral("Re-check All"),
-                                   "arrow.clockwise", SmallButton::Look::Bordered, box);
+                                   "arrow.clockwise", ButtonStyles::Look::Bordered, box);
     connect(recheckAll, &QPushButton::clicked, this, &PermissionsStatusView::recheck);
     column->addWidget(recheckAll, 0, Qt::AlignLeft);
     return box;

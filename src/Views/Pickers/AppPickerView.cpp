@@ -3,6 +3,7 @@
 #include "Managers/InstalledAppsProvider.h"
 #include "Models/Trimming.h"
 #include "Platform/PlatformServices.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/PointFont.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
@@ -24,14 +25,6 @@ namespace dabswell {
 namespace {
 using Style::Foreground;
 using Style::TextStyle;
-
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    l->setFont(font);
-    Style::setForeground(l, color);
-    return l;
-}
 
 QToolButton* symbolButton(const QString& symbol, const QColor& tint, const QString& tip,
                           QWidget* parent) {
@@ -98,10 +91,10 @@ QWidget* AppPickerView::makeChip() {
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    chipName_ = textLabel(QString(), pointFont(13, QFont::Medium),
-                          Style::foreground(Foreground::Primary), chip);
+    chipName_ = Labels::text(QString(), pointFont(13, QFont::Medium),
+                             Style::foreground(Foreground::Primary), chip);
     chipName_->setObjectName(QStringLiteral("appPicker.chipName"));
-    chipId_ = textLabel(QString(), pointFont(10), Style::foreground(Foreground::Tertiary), chip);
+    chipId_ = Labels::text(QString(), pointFont(10), Style::foreground(Foreground::Tertiary), chip);
     chipId_->setObjectName(QStringLiteral("appPicker.chipId"));
     lines->addWidget(chipName_);
     lines->addWidget(chipId_);

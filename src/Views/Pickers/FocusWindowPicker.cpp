@@ -4,6 +4,8 @@
 #include "Models/Trimming.h"
 #include "Platform/CFormat.h"
 #include "Platform/PlatformServices.h"
+#include "Views/Look/ButtonStyles.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -28,20 +30,6 @@ using Style::TextStyle;
 
 const char* const kScreenRecordingLink =
     "x-apple.systempreferences:com.apple.preference.security?Privacy_ScreenCapture";
-
-QLabel* textLabel(const QString& text, TextStyle style, Foreground level, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    Style::apply(l, style, level);
-    return l;
-}
-
-WrappingLabel* wrapping(const QString& text, TextStyle style, Foreground level, QWidget* parent) {
-    auto* l = new WrappingLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
-    Style::apply(l, style, level);
-    return l;
-}
 
 QPixmap symbol(const char* name, TextStyle style, const QColor& tint) {
     const int size = QFontMetrics(Style::font(style)).height();
@@ -85,12 +73,12 @@ QWidget* FocusWindowPicker::makeHeader() {
     auto* header = new QWidget(this);
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
-    auto* title =
-        textLabel(QStringLiteral("Target Window"), TextStyle::Caption, Foreground::Primary, header);
+    auto* title = Labels::text(QStringLiteral("Target Window"), TextStyle::Caption,
+                               Foreground::Primary, header);
     title->setFont(Style::semibold(Style::font(TextStyle::Caption)));
     row->addWidget(title);
     row->addStretch(1);
-    count_ = textLabel(QString(), TextStyle::Caption2, Foreground::Secondary, header);
+    count_ = Labels::text(QString(), TextStyle::Caption2, Foreground::Secondary, header);
     count_->setObjectName(QStringLiteral("windowPicker.count"));
     row->addWidget(count_);
     auto* refreshButton = new QToolButton(header);
@@ -113,9 +101,10 @@ QWidget* FocusWindowPicker::makeStatus() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    hint_ = wrapping(QStringLiteral("Optional — pick a specific window for surgical targeting, or "
-                                    "leave unset to just focus / launch the app on tap."),
-                     TextStyle::Caption2, Foreground::Secondary, status);
+    hint_ = Labels::wrapping(
+        QStringLiteral("Optional — pick a specific window for surgical targeting, or "
+                       "leave unset to just focus / launch the app on tap."),
+        TextStyle::Caption2, Foreground::Secondary, status);
     hint_->setObjectName(QStringLiteral("windowPicker.hint"));
     column->addWidget(hint_);
 
@@ -136,15 +125,15 @@ QWidget* FocusWindowPicker::makeStatus() {
     mark->setPixmap(symbol("macwindow.badge.plus", TextStyle::Caption, Style::green()));
     mark->setProperty("symbolName", QStringLiteral("macwindow.badge.plus"));
     row->addWidget(mark);
-    boundText_ = textLabel(QString(), TextStyle::Caption, Foreground::Primary, chip);
+    boundText_ = Labels::text(QString(), TextStyle::Caption, Foreground::Primary, chip);
     boundText_->setObjectName(QStringLiteral("windowPicker.boundText"));
     QFont medium = Style::font(TextStyle::Caption);
     medium.setWeight(QFont::Medium);
     boundText_->setFont(medium);
     row->addWidget(boundText_);
-    dot_ = textLabel(QStringLiteral("·"), TextStyle::Caption2, Foreground::Tertiary, chip);
+    dot_ = Labels::text(QStringLiteral("·"), TextStyle::Caption2, Foreground::Tertiary, chip);
     row->addWidget(dot_);
-    fallback_ = textLabel(QString(), TextStyle::Caption2, Foreground::Tertiary, chip);
+    fallback_ = Labels::text(QString(), TextStyle::Caption2, Foreground::Tertiary, chip);
     fallback_->setObjectName(QStringLiteral("windowPicker.fallback"));
     fallback_->setMinimumWidth(1);
     row->addWidget(fallback_, 1);
@@ -180,16 +169,15 @@ QWidget* FocusWindowPicker::makeListArea() {
     auto* errorColumn = new QVBoxLayout;
     errorColumn->setSpacing(4);
     // Shown verbatim: the asterisks of the numbered steps stay.
-    errorText_ = wrapping(QString(), TextStyle::Caption, Foreground::Primary, errorBox_);
+    errorText_ = Labels::wrapping(QString(), TextStyle::Caption, Foreground::Primary, errorBox_);
     errorText_->setObjectName(QStringLiteral("windowPicker.errorText"));
     Style::setForeground(errorText_, Style::orange());
     errorColumn->addWidget(errorText_);
     openScreenRecording_ =
-        new QPushButton(Symbols::icon(QStringLiteral("rectangle.dashed.badge.record")),
-                        QStringLiteral("Open Privacy & Security → Screen Recording"), errorBox_);
+        ButtonStyles::make(QStringLiteral("Open Privacy & Security → Screen Recording"),
+                           QStringLiteral("rectangle.dashed.badge.record"),
+                           ButtonStyles::Look::Bordered, ButtonStyles::Size::Small, errorBox_);
     openScreenRecording_->setObjectName(QStringLiteral("windowPicker.openScreenRecording"));
-    openScreenRecording_->setFont(Style::font(TextStyle::Caption));
-    openScreenRecording_->setIconSize(QSize(14, 14));
     connect(openScreenRecording_, &QPushButton::clicked, this, [this] {
         if (platform_)
             platform_->workspace.openUrl(QUrl(QString::fromLatin1(kScreenRecordingLink)));
@@ -198,21 +186,22 @@ QWidget* FocusWindowPicker::makeListArea() {
     errorRow->addLayout(errorColumn, 1);
     column->addWidget(errorBox_);
 
-    auto* empty = wrapping(QStringLiteral("Click the refresh icon to list this app's "
-                                          "currently-open windows."),
-                           TextStyle::Caption2, Foreground::Tertiary, area);
+    auto* empty = Labels::wrapping(QStringLiteral("Click the refresh icon to list this app's "
+                                                  "currently-open windows."),
+                                   TextStyle::Caption2, Foreground::Tertiary, area);
     empty->setObjectName(QStringLiteral("windowPicker.emptyHint"));
     emptyHint_ = empty;
     column->addWidget(empty);
 
-    auto* bound = wrapping(QStringLiteral("This window is already bound. Use Refresh to scan "
-                                          "again."),
-                           TextStyle::Caption2, Foreground::Secondary, area);
+    auto* bound =
+        Labels::wrapping(QStringLiteral("This window is already bound. Use Refresh to scan "
+                                        "again."),
+                         TextStyle::Caption2, Foreground::Secondary, area);
     bound->setObjectName(QStringLiteral("windowPicker.alreadyBound"));
     alreadyBound_ = bound;
     column->addWidget(bound);
 
-    auto* listHint = wrapping(
+    auto* listHint = Labels::wrapping(
         QStringLiteral("Click a window to bind (optional). Dabswell tracks it by its system "
                        "window ID — survives tab switches but resets when the app restarts; on "
                        "restart we fall back to a title substring match, then to focusing / "

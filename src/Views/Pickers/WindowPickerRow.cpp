@@ -1,6 +1,7 @@
 #include "Views/Pickers/WindowPickerRow.h"
 
 #include "Platform/CFormat.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
@@ -19,7 +20,6 @@ using Style::TextStyle;
 // Clicks anywhere on the row reach the button.
 QLabel* passive(QLabel* label) {
     label->setAttribute(Qt::WA_TransparentForMouseEvents);
-    label->setTextFormat(Qt::PlainText);
     return label;
 }
 } // namespace
@@ -45,14 +45,14 @@ WindowPickerRow::WindowPickerRow(std::uint32_t windowID, const QString& title, b
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
-    auto* number = passive(new QLabel(cformat("Window ID %u", windowID), this));
+    auto* number = passive(Labels::text(cformat("Window ID %u", windowID),
+                                        Style::semibold(Style::font(TextStyle::Caption)),
+                                        Style::foreground(Foreground::Primary), this));
     number->setObjectName(QStringLiteral("windowPicker.rowNumber"));
-    Style::apply(number, TextStyle::Caption);
-    number->setFont(Style::semibold(Style::font(TextStyle::Caption)));
     lines->addWidget(number);
-    auto* current = passive(new QLabel(QStringLiteral("current: ") + title, this));
+    auto* current = passive(Labels::text(QStringLiteral("current: ") + title, TextStyle::Caption2,
+                                         Foreground::Tertiary, this));
     current->setObjectName(QStringLiteral("windowPicker.rowTitle"));
-    Style::apply(current, TextStyle::Caption2, Foreground::Tertiary);
     current->setMinimumWidth(1);
     lines->addWidget(current);
     row->addLayout(lines, 1);

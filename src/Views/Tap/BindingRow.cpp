@@ -1,6 +1,7 @@
 #include "Views/Tap/BindingRow.h"
 
 #include "Platform/CFormat.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Pad/BindingColor.h"
@@ -34,9 +35,9 @@ BindingRow::BindingRow(std::function<void(QUuid)> onEdit, QWidget* parent) : QWi
     row->setContentsMargins(kTextLeft, kPadding, 0, kPadding);
     row->setSpacing(kSpacing);
     row->addStretch(1);
-    edit_ = new QPushButton(QStringLiteral("Edit"), this);
+    edit_ = ButtonStyles::make(QStringLiteral("Edit"), QString(), ButtonStyles::Look::Bordered,
+                               ButtonStyles::Size::Small, this);
     edit_->setObjectName(QStringLiteral("tap.editBinding"));
-    edit_->setFont(captionFont());
     connect(edit_, &QPushButton::clicked, this, [this, onEdit = std::move(onEdit)] {
         if (onEdit)
             onEdit(id_);

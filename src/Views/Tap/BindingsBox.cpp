@@ -29,12 +29,11 @@ BindingsBox::BindingsBox(TapPositionMappings& store, std::function<void()> onAdd
     title->setFont(Style::font(Style::TextStyle::Headline));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
-    auto* add = new QPushButton(ButtonStyles::onProminent(QStringLiteral("plus.circle.fill")),
-                                QStringLiteral("Add Binding"), this);
+    auto* add =
+        ButtonStyles::make(QStringLiteral("Add Binding"), QStringLiteral("plus.circle.fill"),
+                           ButtonStyles::Look::Prominent, ButtonStyles::Size::Small, this);
     add->setObjectName(QStringLiteral("tap.addBinding"));
     add->setToolTip(QStringLiteral("Add a new binding to this profile"));
-    ButtonStyles::makeProminent(add);
-    ButtonStyles::makeSmall(add);
     connect(add, &QPushButton::clicked, this, [onAdd = std::move(onAdd)] {
         if (onAdd)
             onAdd();
@@ -95,12 +94,11 @@ QWidget* BindingsBox::makeEmptyState() {
     column->addWidget(hint);
 
     auto* useDefault =
-        new QPushButton(ButtonStyles::onProminent(QStringLiteral("rectangle.split.2x1")),
-                        QStringLiteral("Use Default Layout (10 positions, 5 left + "
-                                       "5 right)"),
-                        block);
+        ButtonStyles::make(QStringLiteral("Use Default Layout (10 positions, 5 left + "
+                                          "5 right)"),
+                           QStringLiteral("rectangle.split.2x1"), ButtonStyles::Look::Prominent,
+                           ButtonStyles::Size::Regular, block);
     useDefault->setObjectName(QStringLiteral("tap.useDefaultLayout"));
-    ButtonStyles::makeProminent(useDefault);
     connect(useDefault, &QPushButton::clicked, this, [this] { store_.resetToDefaultLayout(10); });
     column->addWidget(useDefault, 0, Qt::AlignHCenter);
     return block;

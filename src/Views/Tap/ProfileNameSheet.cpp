@@ -40,15 +40,16 @@ ProfileNameSheet::ProfileNameSheet(const Texts& texts, const QString& name, QWid
 
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
-    cancel_ = new QPushButton(QStringLiteral("Cancel"), this);
+    cancel_ = ButtonStyles::make(QStringLiteral("Cancel"), QString(), ButtonStyles::Look::Bordered,
+                                 ButtonStyles::Size::Regular, this);
     cancel_->setObjectName(QStringLiteral("tap.profileNameCancel"));
     cancel_->setAutoDefault(false);
     connect(cancel_, &QPushButton::clicked, this, &QDialog::reject);
     buttons->addWidget(cancel_);
-    confirm_ = new QPushButton(texts.confirm, this);
+    confirm_ = ButtonStyles::make(texts.confirm, QString(), ButtonStyles::Look::Prominent,
+                                  ButtonStyles::Size::Regular, this);
     confirm_->setObjectName(QStringLiteral("tap.profileNameConfirm"));
     confirm_->setDefault(true);
-    ButtonStyles::makeProminent(confirm_);
     connect(confirm_, &QPushButton::clicked, this, [this] {
         // Return reaches here only through an enabled button; check again all the same.
         if (!trimmedSpacesAndTabs(field_->text()).isEmpty())

@@ -5,6 +5,7 @@
 #include "Platform/CFormat.h"
 #include "Views/Editor/BindingEditorSheet.h"
 #include "Views/Look/ButtonStyles.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Look/WrappingLabel.h"
@@ -27,21 +28,13 @@ namespace dabswell {
 
 namespace {
 QPushButton* iconButton(const char* symbol, const char* name, const char* help, QWidget* parent,
-                        std::optional<QColor> tint = std::nullopt) {
-    auto* b = new QPushButton(parent);
-    const QString symbolName = QString::fromLatin1(symbol);
-    b->setIcon(tint ? QIcon(Symbols::pixmap(symbolName, 32, *tint)) : Symbols::icon(symbolName));
+                        ButtonStyles::Look look = ButtonStyles::Look::Bordered) {
+    auto* b = ButtonStyles::make(QString(), QString::fromLatin1(symbol), look,
+                                 ButtonStyles::Size::Small, parent);
     b->setObjectName(QString::fromLatin1(name));
     b->setToolTip(QString::fromUtf8(help));
     b->setAccessibleName(QString::fromUtf8(help));
-    ButtonStyles::makeSmall(b);
     return b;
-}
-
-void makeDestructive(QPushButton* b) {
-    QPalette p = b->palette();
-    p.setColor(QPalette::ButtonText, Style::red());
-    b->setPalette(p);
 }
 
 // Asks for a presented dialog to close once control is back in the event loop, so that a
@@ -155,16 +148,15 @@ QWidget* TapSettingsView::makeProfileGroup() {
     column->setSpacing(8);
 
     auto* titleRow = new QHBoxLayout;
-    auto* title = new QLabel(QStringLiteral("Profile"), box);
-    title->setFont(Style::font(Style::TextStyle::Headline));
+    auto* title = Labels::text(QStringLiteral("Profile"), Style::TextStyle::Headline,
+                               Style::Foreground::Primary, box);
     titleRow->addWidget(title);
     titleRow->addStretch(1);
-    auto* create = new QPushButton(ButtonStyles::onProminent(QStringLiteral("plus")),
-                                   QStringLiteral("New Profile"), box);
+    auto* create =
+        ButtonStyles::make(QStringLiteral("New Profile"), QStringLiteral("plus"),
+                           ButtonStyles::Look::Prominent, ButtonStyles::Size::Small, box);
     create->setObjectName(QStringLiteral("tap.newProfile"));
     create->setToolTip(QStringLiteral("Create a new profile"));
-    ButtonStyles::makeProminent(create);
-    ButtonStyles::makeSmall(create);
     connect(create, &QPushButton::clicked, this, [this] {
         newProfileName_.clear();
         showingNewProfileSheet_ = true;
@@ -198,7 +190,8 @@ QWidget* TapSettingsView::makeProfileGroup() {
         present();
     });
     row->addWidget(rename_);
-    delete_ = iconButton("trash", "tap.deleteProfile", "Delete profile", box, Style::red());
+    delete_ = iconButton("trash", "tap.deleteProfile", "Delete profile", box,
+                         ButtonStyles::Look::Destructive);
     connect(delete_, &QPushButton::clicked, this, [this] {
         const std::optional<TapProfile> active = store_.activeProfile();
         if (!active)
@@ -221,12 +214,11 @@ QWidget* TapSettingsView::makeProfileGroup() {
     row->addStretch(1);
     inner->addLayout(row);
 
-    auto* caption = new WrappingLabel(
+    auto* caption = Labels::wrapping(
         QStringLiteral("Each profile has its own bindings. Switch via the menu bar (Dabswell "
                        "icon) or Ctrl+1/Ctrl+2/Ctrl+3 for the first three profiles."),
-        box);
+        Style::TextStyle::Caption, Style::Foreground::Secondary, box);
     caption->setObjectName(QStringLiteral("tap.profileCaption"));
-    Style::apply(caption, Style::TextStyle::Caption, Style::Foreground::Secondary);
     inner->addWidget(caption);
     column->addLayout(inner);
     return box;
@@ -242,15 +234,16 @@ QWidget* TapSettingsView::makeResetRow() {
                           cformat("%lld", static_cast<long long>(kDefaultLayoutCount)) +
                           QStringLiteral(" positions)");
     auto* reset =
-        new QPushButton(Symbols::icon(QStringLiteral("rectangle.split.2x1")), label, rowWidget);
+        ButtonStyles::make(label, QStringLiteral("rectangle.split.2x1"),
+                           ButtonStyles::Look::Bordered, ButtonStyles::Size::Regular, rowWidget);
     reset->setObjectName(QStringLiteral("tap.resetLayout"));
     connect(reset, &QPushButton::clicked, this,
             [this] { store_.resetToDefaultLayout(kDefaultLayoutCount); });
     row->addWidget(reset);
-    auto* clear = new QPushButton(QIcon(Symbols::pixmap(QStringLiteral("trash"), 32, Style::red())),
-                                  QStringLiteral("Clear All Bindings"), rowWidget);
+    auto* clear =
+        ButtonStyles::make(QStringLiteral("Clear All Bindings"), QStringLiteral("trash"),
+                           ButtonStyles::Look::Destructive, ButtonStyles::Size::Regular, rowWidget);
     clear->setObjectName(QStringLiteral("tap.clearAll"));
-    makeDestructive(clear);
     connect(clear, &QPushButton::clicked, this, [this] {
         confirmingClearAll_ = true;
         present();

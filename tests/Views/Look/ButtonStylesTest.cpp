@@ -1,0 +1,122 @@
+#include "Views/Look/ButtonStyles.h"
+#include "Views/Look/Contrast.h"
+
+#include <QApplication>
+#include <QImage>
+#include <QPalette>
+#include <QPushButton>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+using namespace dabswell;
+using ButtonStyles::Look;
+using ButtonStyles::Size;
+
+namespace {
+// Fusion's dark look as desktops set it: grey window, darker base, blue highlight.
+QPalette darkPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
+    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
+    p.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
+    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
+    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
+    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
+    p.setColor(QPalette::HighlightedText, Qt::white);
+    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
+    p.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x40));
+    p.setColor(QPalette::Mid, QColor(0x2c, 0x2c, 0x2c));
+    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
+    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
+    return p;
+}
+
+QImage rendered(QPushButton& b) {
+    b.ensurePolished();
+    b.resize(b.sizeHint());
+    return b.grab().toImage();
+}
+} // namespace
+
+class ButtonStylesTest : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion"))); }
+
+    void readableOnLightAndDark_data() {
+        QTest::addColumn<QPalette>("palette");
+        QTest::addColumn<int>("look");
+        const QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        // A pale accent, where white text on the raw colour would not read.
+        QPalette pale = light;
+        pale.setColor(QPalette::Highlight, QColor(0x7d, 0xbb, 0xfe));
+        for (const auto& [name, palette] :
+             {std::pair{"light", light}, std::pair{"dark", darkPalette()}, std::pair{"pale", pale}})
+            for (Look look : {Look::Bordered, Look::Prominent, Look::Destructive})
+                QTest::addRow("%s-%d", name, static_cast<int>(look))
+                    << palette << static_cast<int>(look);
+    }
+
+    // Text keeps 4.5:1 on every face the look shows (resting, hovered, pressed); outlines keep
+    // 3:1 against the window (or, for the filled look's focus ring, the fill).
+    void readableOnLightAndDark() {
+        QFETCH(QPalette, palette);
+        QFETCH(int, look);
+        const ButtonStyles::Colors c = ButtonStyles::colors(static_cast<Look>(look), palette);
+        for (const QColor& face : {c.face, c.hoverFace, c.pressedFace})
+            QVERIFY2(Contrast::ratio(c.text, face) >= ButtonStyles::kTextContrast,
+                     qPrintable(c.text.name() + QStringLiteral(" on ") + face.name()));
+        const QColor window = palette.color(QPalette::Window);
+        if (static_cast<Look>(look) == Look::Prominent) {
+            QVERIFY(Contrast::ratio(c.focusBorder, c.face) >= ButtonStyles::kOutlineContrast);
+        } else {
+            QVERIFY(Contrast::ratio(c.border, window) >= ButtonStyles::kOutlineContrast);
+            QVERIFY(Contrast::ratio(c.focusBorder, window) >= ButtonStyles::kOutlineContrast);
+        }
+    }
+
+    // What is painted is what the colours say: the middle of a prominent button is its face.
+    void prominentPaintsItsFace() {
+        QPushButton* b = ButtonStyles::make(QStringLiteral("Create"), QString(), Look::Prominent,
+                                            Size::Regular, nullptr);
+        const QImage img = rendered(*b);
+        const QColor face = ButtonStyles::colors(Look::Prominent, QApplication::palette()).face;
+        QCOMPARE(img.pixelColor(3, img.height() / 2).rgb(), face.rgb());
+        QCOMPARE(b->property("buttonLook").toString(), QStringLiteral("prominent"));
+        delete b;
+    }
+
+    // Disabled, every look is drawn the same.
+    void oneDisabledLook() {
+        QList<QImage> images;
+        for (Look look : {Look::Bordered, Look::Prominent, Look::Destructive}) {
+            for (Size size : {Size::Regular, Size::Small}) {
+                QPushButton* b = ButtonStyles::make(QStringLiteral("Save"), QStringLiteral("trash"),
+                                                    look, size, nullptr);
+                b->setEnabled(false);
+                images << rendered(*b);
+                delete b;
+            }
+        }
+        for (qsizetype i = 2; i < images.size(); ++i)
+            QCOMPARE(images[i], images[i % 2]);
+    }
+
+    // Text is shown as written: an ampersand stays one, never a mnemonic mark.
+    void textShowsAsWritten() {
+        QPushButton* b = ButtonStyles::make(QStringLiteral("Privacy & Security"), QString(),
+                                            Look::Bordered, Size::Small, nullptr);
+        QCOMPARE(b->text(), QStringLiteral("Privacy && Security"));
+        ButtonStyles::setText(b, QStringLiteral("R&D"));
+        QCOMPARE(b->text(), QStringLiteral("R&&D"));
+        delete b;
+    }
+};
+
+QTEST_MAIN(ButtonStylesTest)
+#include "ButtonStylesTest.moc"
