@@ -16,6 +16,8 @@
 
 #include <QAbstractButton>
 #include <QAction>
+#include <QApplication>
+#include <QFontMetrics>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMap>
@@ -266,6 +268,36 @@ private slots:
             QCOMPARE(looks_.value(QString::fromLatin1(name)), QStringLiteral("bordered"));
         // A binding row's Edit is a small bordered button.
         QCOMPARE(sizes_.value(QStringLiteral("tap.editBinding")), QStringLiteral("small"));
+    }
+
+    // The recorded line keeps its fixed-pitch design at 11 of the 13 points of body text,
+    // whatever the desktop's font size, as every other text scales.
+    void recordedLineScalesLikeOtherTexts_data() {
+        QTest::addColumn<qreal>("appPoints");
+        QTest::newRow("9") << 9.0;
+        QTest::newRow("13") << 13.0;
+        QTest::newRow("20") << 20.0;
+    }
+    void recordedLineScalesLikeOtherTexts() {
+        QFETCH(qreal, appPoints);
+        const QFont before = QApplication::font();
+        QFont f = before;
+        f.setPointSizeF(appPoints);
+        QApplication::setFont(f);
+        {
+            Screens s;
+            BindingEditorSheet editor(
+                BindingEditorSheet::Mode::edit(s.store.activeProfile()->bindings[1]), s.store,
+                s.f.coordinator->recorder(), s.f.coordinator->trackpad(), {});
+            auto* line = editor.findChild<QLabel*>(QStringLiteral("editor.recordedText"));
+            QVERIFY(line);
+            QVERIFY(line->text().startsWith(QStringLiteral("Recorded at x=")));
+            QCOMPARE(line->font().pointSizeF(), appPoints * 11.0 / 13.0);
+            const QFontMetrics metrics(line->font());
+            QCOMPARE(metrics.horizontalAdvance(QStringLiteral("iiii")),
+                     metrics.horizontalAdvance(QStringLiteral("MMMM")));
+        }
+        QApplication::setFont(before);
     }
 
     void loneAmpersandsAreFound_data() {

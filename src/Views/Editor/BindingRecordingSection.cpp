@@ -7,10 +7,10 @@
 #include "Views/Editor/CountdownView.h"
 #include "Views/Editor/EditorWidgets.h"
 #include "Views/Look/ButtonStyles.h"
+#include "Views/Look/PointFont.h"
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 
-#include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -27,10 +27,9 @@ const QString kMapTitle =
     QStringLiteral("Trackpad map (red = recorded position; pale circle = match area; blue = live "
                    "touch)");
 
+// Fixed pitch at 11 of the body's 13 points, scaled like every other text.
 QFont recordedFont() {
-    QFont f = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    f.setPointSizeF(11);
-    return f;
+    return Style::monospacedDigits(pointFont(11));
 }
 } // namespace
 
