@@ -1,6 +1,7 @@
 #include "Views/Editor/ClickRequirementSection.h"
 
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/Look/Controls.h"
 #include "Views/Look/WrappingLabel.h"
 
 #include <QBoxLayout>
@@ -19,7 +20,7 @@ ClickRequirementSection::ClickRequirementSection(bool requireClick, TapAction ac
     : QWidget(parent), requireClick_(requireClick), action_(action) {
     auto* column = W::column(this, 6);
 
-    toggle_ = new QCheckBox(QStringLiteral("Require trackpad click"), this);
+    toggle_ = Controls::checkBox(QStringLiteral("Require trackpad click"), this);
     toggle_->setObjectName(QStringLiteral("editor.requireClick"));
     toggle_->setFont(Style::semibold(Style::font(TextStyle::Caption)));
     connect(toggle_, &QCheckBox::toggled, this, [this](bool on) {

@@ -1,6 +1,7 @@
 #include "Views/Editor/SliderBlock.h"
 
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/Look/Controls.h"
 #include "Views/Look/WrappingLabel.h"
 
 #include <QHBoxLayout>
@@ -30,7 +31,7 @@ SliderBlock::SliderBlock(const Settings& settings, QWidget* parent)
     header->addWidget(value_);
     column->addLayout(header);
 
-    slider_ = new QSlider(Qt::Horizontal, this);
+    slider_ = Controls::slider(this);
     slider_->setRange(static_cast<int>(std::lround(settings.minimum * settings.stepsPerUnit)),
                       static_cast<int>(std::lround(settings.maximum * settings.stepsPerUnit)));
     slider_->setSingleStep(1);

@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/CFormat.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Look/Controls.h"
 #include "Views/Look/Labels.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
@@ -57,7 +58,7 @@ GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& 
     layout->addWidget(Labels::text(QStringLiteral("General Settings"), TextStyle::Headline,
                                    Foreground::Primary, content));
 
-    tapEnabled_ = new QCheckBox(QStringLiteral("Enable Tap Detection"), content);
+    tapEnabled_ = Controls::checkBox(QStringLiteral("Enable Tap Detection"), content);
     tapEnabled_->setObjectName(QStringLiteral("tapEnabledToggle"));
     connect(tapEnabled_, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setTapEnabled(on); });
@@ -69,7 +70,8 @@ GeneralSettingsView::GeneralSettingsView(AppSettings& settings, AppCoordinator& 
     auto* oc = new QVBoxLayout(onboardingColumn);
     oc->setContentsMargins(0, 8, 0, 0);
     oc->setSpacing(8);
-    onboarding_ = new QCheckBox(QStringLiteral("Mark onboarding as complete"), onboardingColumn);
+    onboarding_ =
+        Controls::checkBox(QStringLiteral("Mark onboarding as complete"), onboardingColumn);
     onboarding_->setObjectName(QStringLiteral("onboardingToggle"));
     connect(onboarding_, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setHasCompletedOnboarding(on); });
@@ -94,7 +96,7 @@ QWidget* GeneralSettingsView::makePalmRejectionSection(QWidget* parent) {
     column->setSpacing(8);
     column->setContentsMargins(4 + 6, 4 + 6, 4 + 6, 4 + 6);
 
-    palmRejection_ = new QCheckBox(QStringLiteral("Ignore palm-sized taps"), box);
+    palmRejection_ = Controls::checkBox(QStringLiteral("Ignore palm-sized taps"), box);
     palmRejection_->setObjectName(QStringLiteral("palmRejectionToggle"));
     connect(palmRejection_, &QCheckBox::toggled, this,
             [this](bool on) { settings_.setPalmRejection(on); });
@@ -140,7 +142,7 @@ QWidget* GeneralSettingsView::makeThresholdSlider(QWidget* parent) {
     column->addLayout(top);
 
     // Whole steps of 0.5 on the slider, so no other value can be set.
-    slider_ = new QSlider(Qt::Horizontal, block);
+    slider_ = Controls::slider(block);
     slider_->setObjectName(QStringLiteral("thresholdSlider"));
     slider_->setRange(toSliderSteps(kSliderMin), toSliderSteps(kSliderMax));
     slider_->setSingleStep(1);

@@ -1,7 +1,9 @@
 #include "Views/Look/SvgIconEngine.h"
 
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <QPalette>
 #include <QPixmap>
 #include <QPixmapCache>
 #include <QSvgRenderer>
@@ -66,8 +68,54 @@ struct SvgIconEngine::Drawing {
     std::optional<std::shared_future<QList<QImage>>> prerendered;
 };
 
-SvgIconEngine::SvgIconEngine(QString path)
-    : path_(std::move(path)), drawing_(std::make_shared<Drawing>()) {}
+SvgIconEngine::SvgIconEngine(QString path, Colours colours)
+    : path_(std::move(path)), colours_(colours), drawing_(std::make_shared<Drawing>()) {}
+
+QPixmap SvgIconEngine::asTemplate(const QPixmap& drawing, const QColor& ink) {
+    if (drawing.isNull())
+        return drawing;
+    QImage img = drawing.toImage().convertToFormat(QImage::Format_ARGB32);
+    const QRgb colour = ink.rgb();
+    for (int y = 0; y < img.height(); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
+        for (int x = 0; x < img.width(); ++x) {
+            const int amount = 255 - qGray(line[x]);
+            line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour),
+                            qAlpha(line[x]) * amount / 255 * ink.alpha() / 255);
+        }
+    }
+    QPixmap out = QPixmap::fromImage(img);
+    out.setDevicePixelRatio(drawing.devicePixelRatio());
+    return out;
+}
+
+QColor SvgIconEngine::templateInk(QIcon::Mode mode) {
+    const QPalette palette = QGuiApplication::palette();
+    switch (mode) {
+    case QIcon::Disabled:
+        return palette.color(QPalette::Disabled, QPalette::WindowText);
+    case QIcon::Selected:
+        return palette.color(QPalette::Active, QPalette::HighlightedText);
+    case QIcon::Normal:
+    case QIcon::Active:
+        break;
+    }
+    return palette.color(QPalette::Active, QPalette::WindowText);
+}
+
+QPixmap SvgIconEngine::forMode(const QSize& pixels, qreal devicePixelRatio, QIcon::Mode mode) {
+    if (colours_ == Colours::Own)
+        return drawn(pixels, devicePixelRatio, opacityFor(mode));
+    const QColor ink = templateInk(mode);
+    const QString key = cacheKey(path_, pixels, devicePixelRatio, 1.0) + QLatin1Char(':') +
+                        ink.name(QColor::HexArgb);
+    QPixmap out;
+    if (QPixmapCache::find(key, &out))
+        return out;
+    out = asTemplate(drawn(pixels, devicePixelRatio, 1.0), ink);
+    QPixmapCache::insert(key, out);
+    return out;
+}
 
 QSvgRenderer* SvgIconEngine::renderer() {
     if (!drawing_->parsed) {
@@ -114,14 +162,14 @@ void SvgIconEngine::paint(QPainter* painter, const QRect& rect, QIcon::Mode mode
                           QIcon::State state) {
     Q_UNUSED(state);
     const qreal dpr = painter->device() ? painter->device()->devicePixelRatioF() : 1.0;
-    const QPixmap drawing = drawn(rect.size() * dpr, dpr, opacityFor(mode));
+    const QPixmap drawing = forMode(rect.size() * dpr, dpr, mode);
     painter->drawPixmap(rect.topLeft(), drawing);
 }
 
 QPixmap SvgIconEngine::pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) {
     Q_UNUSED(state);
     // QIcon asks for device pixels (logical size times the ratio) and sets the ratio itself.
-    return drawn(size, 1.0, opacityFor(mode));
+    return forMode(size, 1.0, mode);
 }
 
 QPixmap SvgIconEngine::drawn(const QSize& pixels, qreal devicePixelRatio, qreal opacity) {
@@ -151,7 +199,7 @@ QPixmap SvgIconEngine::drawn(const QSize& pixels, qreal devicePixelRatio, qreal 
 }
 
 QIconEngine* SvgIconEngine::clone() const {
-    auto* copy = new SvgIconEngine(path_);
+    auto* copy = new SvgIconEngine(path_, colours_);
     copy->drawing_ = drawing_;
     return copy;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QColor>
 #include <QIconEngine>
 #include <QList>
 #include <QSize>
@@ -14,9 +15,12 @@ namespace dabswell {
 // An icon drawn from one SVG file at whatever size and device pixel ratio it is asked for, so
 // it stays crisp on HiDPI screens. Disabled icons are drawn faded. The file is read and parsed
 // once, when first drawn or asked about, and the parse is shared by the icon's copies.
+// A template drawing (a symbol) is drawn in the palette's text colour instead of its own, so it
+// reads on light and dark palettes alike.
 class SvgIconEngine : public QIconEngine {
 public:
-    explicit SvgIconEngine(QString path);
+    enum class Colours { Own, Template };
+    explicit SvgIconEngine(QString path, Colours colours = Colours::Own);
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override;
     QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override;
@@ -33,6 +37,10 @@ public:
     // when the file is not a drawing.
     static QPixmap render(const QString& path, const QSize& pixels, qreal devicePixelRatio = 1.0,
                           qreal opacity = 1.0);
+    // A black-on-white drawing as a template: its ink in `ink`, its white marks clear.
+    static QPixmap asTemplate(const QPixmap& drawing, const QColor& ink);
+    // The colour a template is drawn in for an icon mode, from the application's palette.
+    static QColor templateInk(QIcon::Mode mode);
 
 private:
     struct Drawing;
@@ -40,8 +48,11 @@ private:
     QSvgRenderer* renderer();
     // render() for this icon's file, with its shared parse.
     QPixmap drawn(const QSize& pixels, qreal devicePixelRatio, qreal opacity);
+    // drawn() for a mode: faded, or in the template's ink.
+    QPixmap forMode(const QSize& pixels, qreal devicePixelRatio, QIcon::Mode mode);
 
     QString path_;
+    Colours colours_;
     std::shared_ptr<Drawing> drawing_;
 };
 

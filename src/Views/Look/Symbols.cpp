@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QGuiApplication>
-#include <QImage>
 #include <QPainter>
 #include <QPixmap>
 
@@ -102,7 +101,7 @@ QIcon icon(const QString& symbolName) {
     const QString bundled = resourcePath(symbolName);
     QIcon fallback;
     if (QFile::exists(bundled))
-        fallback = QIcon(new SvgIconEngine(bundled));
+        fallback = QIcon(new SvgIconEngine(bundled, SvgIconEngine::Colours::Template));
     if (theme.isEmpty())
         return fallback;
     // The theme is searched when the icon is first drawn, so a screen is built without it.
@@ -143,23 +142,7 @@ QPixmap pixmap(const QString& symbolName, int size, const QColor& tint, qreal de
 
 QPixmap templatePixmap(const QString& symbolName, int size, const QColor& tint,
                        qreal devicePixelRatio) {
-    const QPixmap drawing = pixmap(symbolName, size, Qt::black, devicePixelRatio);
-    if (drawing.isNull())
-        return drawing;
-    // Black ink becomes the tint; the white of inner marks becomes clear.
-    QImage img = drawing.toImage().convertToFormat(QImage::Format_ARGB32);
-    const QRgb colour = tint.rgb();
-    for (int y = 0; y < img.height(); ++y) {
-        auto* line = reinterpret_cast<QRgb*>(img.scanLine(y));
-        for (int x = 0; x < img.width(); ++x) {
-            const int ink = 255 - qGray(line[x]);
-            line[x] = qRgba(qRed(colour), qGreen(colour), qBlue(colour),
-                            qAlpha(line[x]) * ink / 255 * tint.alpha() / 255);
-        }
-    }
-    QPixmap out = QPixmap::fromImage(img);
-    out.setDevicePixelRatio(drawing.devicePixelRatio());
-    return out;
+    return SvgIconEngine::asTemplate(pixmap(symbolName, size, Qt::black, devicePixelRatio), tint);
 }
 
 QIcon templateIcon(const QString& symbolName, std::optional<QColor> color,

@@ -10,7 +10,8 @@
 namespace dabswell::Symbols {
 
 // The icon of a system symbol name ("hand.tap", "gear", ...): the icon theme's icon when the
-// desktop has one, else the drawing bundled with the program. Unknown names give an empty icon.
+// desktop has one, else the drawing bundled with the program, in the palette's text colour.
+// Unknown names give an empty icon.
 QIcon icon(const QString& symbolName);
 // A tinted rendering, for symbols drawn in a colour (the readout's marks): size logical pixels
 // square, drawn at the device pixel ratio (0: the application's) so it is crisp on HiDPI.

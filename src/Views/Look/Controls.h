@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+class QCheckBox;
+class QPalette;
+class QSlider;
+class QWidget;
+
+namespace dabswell::Controls {
+
+// A check box whose text shows as written and whose box is outlined readably on the window and
+// on the boxes that stand out from it.
+QCheckBox* checkBox(const QString& text, QWidget* parent);
+// A horizontal slider whose groove and handle are outlined as readably, so the handle shows
+// at either end.
+QSlider* slider(QWidget* parent);
+
+// The outline the kit's controls are drawn with on a palette: at least 3:1 against its window,
+// its control background and the faces drawn from its button colour.
+QColor outline(const QPalette& palette);
+// A palette for a slider, in which the outline the style derives from the window role is
+// `outline(palette)`.
+QPalette readablePalette(const QPalette& palette);
+
+} // namespace dabswell::Controls
