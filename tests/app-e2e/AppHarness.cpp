@@ -9,6 +9,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/UserDefaults.h"
 #include "support/EvemuTap.h"
+#include "support/Palettes.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -107,6 +108,9 @@ int AppHarness::exec(int argc, char** argv, const std::function<QObject*()>& mak
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabswell"));
     QApplication::setQuitOnLastWindowClosed(false);
+    // DABSWELL_E2E_PALETTE=dark runs a suite on Fusion's dark look, its screenshots in dark/.
+    if (darkLook())
+        useFusion(true);
     std::unique_ptr<QObject> test(makeTest());
     const int status = QTest::qExec(test.get(), argc, argv);
     test.reset();
@@ -329,12 +333,18 @@ bool AppHarness::key(const QString& keys) {
     return ok;
 }
 
+bool AppHarness::darkLook() {
+    return qgetenv("DABSWELL_E2E_PALETTE") == "dark";
+}
+
 bool AppHarness::screenshot(const QString& name) {
     sleep(300); // the last repaint reaches the server
+    const QDir folder(darkLook() ? screenshotDir() + QStringLiteral("/dark") : screenshotDir());
+    QDir().mkpath(folder.path());
     bool ok = false;
     session_.run(QStringLiteral("import"),
                  {QStringLiteral("-window"), QStringLiteral("root"),
-                  QDir(screenshotDir()).filePath(name + QStringLiteral(".png"))},
+                  folder.filePath(name + QStringLiteral(".png"))},
                  &ok, 15000);
     return ok;
 }

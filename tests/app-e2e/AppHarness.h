@@ -84,8 +84,11 @@ public:
     // Types text into the focused window; presses keys ("Return", "ctrl+2", "Escape").
     bool typeText(const QString& text);
     bool key(const QString& keys);
-    // A screenshot of the whole screen into the screenshot folder as <name>.png.
+    // A screenshot of the whole screen into the screenshot folder as <name>.png (into its dark/
+    // folder when the suite runs on the dark look).
     bool screenshot(const QString& name);
+    // Whether DABSWELL_E2E_PALETTE=dark asks for Fusion's dark look (set before the tests run).
+    static bool darkLook();
 
     // A short still tap on the pad at normalised (x, y), y = 1 at the top, replayed now.
     bool tap(double x, double y);

@@ -130,7 +130,10 @@ void setSymbol(QPushButton* button, const QString& symbolName) {
     }
     const QPalette palette = QApplication::palette(button);
     const Look look = lookOf(button);
-    const int side = QFontMetrics(button->font()).height() - 2;
+    // A symbol alone is the button's whole content: drawn at the body text's size.
+    const QFont scale =
+        button->text().isEmpty() ? Style::font(Style::TextStyle::Body) : button->font();
+    const int side = QFontMetrics(scale).height() - 2;
     const int drawn = side * 2;
     QIcon icon;
     icon.addPixmap(Symbols::templatePixmap(symbolName, drawn, colors(look, palette).text),

@@ -1,7 +1,9 @@
 #include "Views/Look/CapsuleTag.h"
 
+#include "Views/Look/Contrast.h"
 #include "Views/Look/Style.h"
 
+#include <QApplication>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -23,7 +25,10 @@ void CapsuleTag::setTag(const QString& text, const QColor& foreground, const QCo
     setText(text);
     foreground_ = foreground;
     fill_ = fill;
-    Style::setForeground(this, foreground);
+    // The text reads on the tag's fill as it shows over the box behind it.
+    const QColor behind =
+        Contrast::over(fill, QApplication::palette().color(QPalette::Active, QPalette::Base));
+    Style::setForeground(this, Contrast::readable(foreground, behind, 4.5));
     update();
 }
 

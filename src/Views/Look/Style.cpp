@@ -1,5 +1,7 @@
 #include "Views/Look/Style.h"
 
+#include "Views/Look/Contrast.h"
+
 #include <QApplication>
 #include <QFontDatabase>
 #include <QPalette>
@@ -106,7 +108,28 @@ QColor controlBackground() {
     return QApplication::palette().color(QPalette::Base);
 }
 
-void setForeground(QWidget* widget, const QColor& color) {
+namespace {
+QColor readableOnThePalette(const QColor& color, double minimum) {
+    if (color.alpha() < 255)
+        return color;
+    const QPalette palette = QApplication::palette();
+    QColor c = color;
+    for (QPalette::ColorRole behind : {QPalette::Window, QPalette::Base})
+        c = Contrast::readable(c, palette.color(QPalette::Active, behind), minimum);
+    return c;
+}
+} // namespace
+
+QColor readableText(const QColor& color) {
+    return readableOnThePalette(color, 4.5);
+}
+
+QColor readableMark(const QColor& color) {
+    return readableOnThePalette(color, 3.0);
+}
+
+void setForeground(QWidget* widget, const QColor& wanted) {
+    const QColor color = readableText(wanted);
     QPalette p = widget->palette();
     p.setColor(QPalette::WindowText, color);
     p.setColor(QPalette::Text, color);

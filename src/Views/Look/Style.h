@@ -34,7 +34,13 @@ QColor withAlpha(QColor color, float alpha);
 // The background of lists and boxes that stand out from the window.
 QColor controlBackground();
 
-// Sets font and text colour of a label-like widget.
+// A named colour as text (4.5:1) or as a mark (3:1) on this palette's window and boxes: made
+// darker on a light palette or lighter on a dark one just as far as that needs. Translucent
+// colours (the foreground levels) are shown as they are.
+QColor readableText(const QColor& color);
+QColor readableMark(const QColor& color);
+
+// Sets font and text colour of a label-like widget; the colour as readableText gives it.
 void apply(QWidget* widget, TextStyle style, Foreground level = Foreground::Primary);
 void setForeground(QWidget* widget, const QColor& color);
 

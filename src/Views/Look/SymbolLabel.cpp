@@ -1,5 +1,6 @@
 #include "Views/Look/SymbolLabel.h"
 
+#include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
 namespace dabswell {
@@ -17,7 +18,7 @@ void SymbolLabel::setSymbol(const QString& symbolName, const QColor& color) {
     color_ = color;
     setProperty("symbolName", symbolName);
     // A translucent colour (the secondary levels) comes out as light as text of that level.
-    setPixmap(Symbols::pixmap(symbolName, size_, color));
+    setPixmap(Symbols::pixmap(symbolName, size_, Style::readableMark(color)));
 }
 
 } // namespace dabswell

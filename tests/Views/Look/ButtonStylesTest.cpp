@@ -1,5 +1,6 @@
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Contrast.h"
+#include "support/Palettes.h"
 
 #include <QApplication>
 #include <QImage>
@@ -12,30 +13,10 @@
 using namespace dabswell;
 using ButtonStyles::Look;
 using ButtonStyles::Size;
+using dabswell::test::darkPalette;
+using dabswell::test::lightPalette;
 
 namespace {
-// Fusion's dark look as desktops set it: grey window, darker base, blue highlight.
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::AlternateBase, QColor(0x2a, 0x2a, 0x2a));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
-    p.setColor(QPalette::Midlight, QColor(0x40, 0x40, 0x40));
-    p.setColor(QPalette::Mid, QColor(0x2c, 0x2c, 0x2c));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(0x80, 0x80, 0x80));
-    return p;
-}
-
 QImage rendered(QPushButton& b) {
     b.ensurePolished();
     b.resize(b.sizeHint());
@@ -51,7 +32,7 @@ private slots:
     void readableOnLightAndDark_data() {
         QTest::addColumn<QPalette>("palette");
         QTest::addColumn<int>("look");
-        const QPalette light = QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
+        const QPalette light = lightPalette();
         // A pale accent, where white text on the raw colour would not read.
         QPalette pale = light;
         pale.setColor(QPalette::Highlight, QColor(0x7d, 0xbb, 0xfe));

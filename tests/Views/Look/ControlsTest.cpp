@@ -3,6 +3,7 @@
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
+#include "support/Palettes.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -16,29 +17,10 @@
 #include <QVBoxLayout>
 
 using namespace dabswell;
+using dabswell::test::darkPalette;
+using dabswell::test::lightPalette;
 
 namespace {
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x24, 0x24, 0x24));
-    p.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Base, QColor(0x1e, 0x1e, 0x1e));
-    p.setColor(QPalette::Text, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Button, QColor(0x35, 0x35, 0x35));
-    p.setColor(QPalette::ButtonText, QColor(0xee, 0xee, 0xee));
-    p.setColor(QPalette::Highlight, QColor(0x35, 0x84, 0xe4));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Light, QColor(0x50, 0x50, 0x50));
-    p.setColor(QPalette::Mid, QColor(0x2c, 0x2c, 0x2c));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x18));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(0x80, 0x80, 0x80));
-    return p;
-}
-
-QPalette lightPalette() {
-    return QStyleFactory::create(QStringLiteral("Fusion"))->standardPalette();
-}
-
 // A control on a card of the control background, as the screens place them; drawn once.
 struct OnCard {
     RoundedBox card{8, Style::controlBackground()};
@@ -108,6 +90,24 @@ private slots:
                 }
             QVERIFY2(inked > 20, name);
         }
+    }
+
+    // Named colours used for text and marks keep 4.5:1 and 3:1 on the window and the boxes;
+    // the foreground levels keep their translucency.
+    void namedColoursRead_data() { palettes_data(); }
+    void namedColoursRead() {
+        QFETCH(QPalette, palette);
+        QApplication::setPalette(palette);
+        for (const QColor& named : {Style::orange(), Style::green(), Style::red(), Style::blue(),
+                                    Style::yellow(), Style::teal()}) {
+            for (QPalette::ColorRole behind : {QPalette::Window, QPalette::Base}) {
+                const QColor b = palette.color(behind);
+                QVERIFY(Contrast::ratio(Style::readableText(named), b) >= 4.5);
+                QVERIFY(Contrast::ratio(Style::readableMark(named), b) >= 3.0);
+            }
+        }
+        const QColor secondary = Style::foreground(Style::Foreground::Secondary);
+        QCOMPARE(Style::readableText(secondary), secondary);
     }
 
     // The box of a check box is outlined at 3:1 or more against the card it sits on.
