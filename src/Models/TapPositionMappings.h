@@ -83,7 +83,8 @@ private:
     template <class Edit> void editActiveBindings(Edit edit);
 
     static std::vector<TapPositionMapping> buildDefaultLayout(qint64 count, Date now);
-    static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data);
+    static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data,
+                                                                        bool requireClickFallback);
     static std::vector<TapPositionMapping>
     sanitizeForImport(const std::vector<TapPositionMapping>& mappings);
     QString uniqueProfileName(const QString& name) const;

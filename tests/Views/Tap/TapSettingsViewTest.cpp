@@ -362,7 +362,7 @@ private slots:
         QVERIFY(!s.view.exportDocument());
         const auto written = ProfileJSONDocument::readFile(path);
         QVERIFY(written);
-        const auto decoded = ProfileExport::decoded(*written);
+        const auto decoded = ProfileExport::decoded(*written, true);
         QVERIFY(decoded);
         QCOMPARE(decoded->profile, *s.store.activeProfile());
 
