@@ -21,9 +21,8 @@ QPointer<MultitouchManager>& sharedManager() {
 }
 } // namespace
 
-MultitouchManager::MultitouchManager(Clock* clock, MultitouchLibrary* library, QObject* parent)
-    : QObject(parent), clock_(clock ? *clock : Clock::system()),
-      library_(library ? *library : MultitouchLibrary::shared()) {}
+MultitouchManager::MultitouchManager(Clock& clock, MultitouchLibrary& library, QObject* parent)
+    : QObject(parent), clock_(clock), library_(library) {}
 
 MultitouchManager::~MultitouchManager() {
     if (recheckTimer_)

@@ -47,12 +47,11 @@ struct Editor {
         f.setBindings(std::move(bindings));
         f.clock.advance(5.0);
         sheet = std::make_unique<BindingEditorSheet>(mode, store(), recorder(),
-                                                     f.coordinator->trackpad(), [this] {
+                                                     f.coordinator->trackpad(), f.clock, [this] {
                                                          ++dismissed;
                                                          if (dismissDeletes)
                                                              sheet.reset();
                                                      });
-        sheet->setClock(f.clock);
     }
 
     const BindingEditorSheet::EditingState& editingState() { return sheet->editingState(); }
@@ -731,7 +730,7 @@ private slots:
         e.button("editor.cancel")->click();
         QVERIFY(e.stored().empty());
         BindingEditorSheet next(Mode::create(), e.store(), e.recorder(),
-                                e.f.coordinator->trackpad(), [] {});
+                                e.f.coordinator->trackpad(), e.f.clock, [] {});
         QCOMPARE(next.editingState().name, QStringLiteral("New Binding"));
         QCOMPARE(next.editingState().action, TapAction::switchDesktopRight);
         QVERIFY(next.mappingId() != e.sheet->mappingId());
