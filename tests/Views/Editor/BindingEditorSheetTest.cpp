@@ -8,6 +8,7 @@
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 #include "support/LogCapture.h"
+#include "support/WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -59,17 +60,12 @@ struct Editor {
     PositionRecorder& recorder() { return f.coordinator->recorder(); }
     std::vector<TapPositionMapping> stored() { return store().activeProfile()->bindings; }
 
-    template <typename T> T* get(const char* name) {
-        auto* w = sheet->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
-    }
+    template <typename T> T* get(const char* name) { return test::child<T>(sheet.get(), name); }
     template <typename T> T* find(const char* name) {
         return sheet->findChild<T*>(QString::fromLatin1(name));
     }
     QString text(const char* name) { return get<QLabel>(name)->text(); }
-    bool shown(const char* name) { return get<QWidget>(name)->isVisibleTo(sheet.get()); }
+    bool shown(const char* name) { return test::shownIn(sheet.get(), name); }
     QPushButton* button(const char* name) { return get<QPushButton>(name); }
     TrackpadMapView* map() { return get<TrackpadMapView>("editor.trackpadMap"); }
 
