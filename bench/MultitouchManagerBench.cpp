@@ -14,7 +14,7 @@ static void BM_ProcessFrame(benchmark::State& state) {
     const int fingers = static_cast<int>(state.range(0));
     test::VirtualClock clock;
     MultitouchLibrary library(QStringLiteral("/nonexistent"));
-    MultitouchManager manager(&clock, &library);
+    MultitouchManager manager(clock, library);
     int taps = 0;
     manager.setOnTap([&](const MultitouchManager::TapInfo&) { ++taps; });
     std::vector<MTFinger> frame(static_cast<size_t>(fingers));
@@ -48,7 +48,7 @@ static void BM_TapCycle(benchmark::State& state) {
     const int fingers = static_cast<int>(state.range(0));
     test::VirtualClock clock;
     MultitouchLibrary library(QStringLiteral("/nonexistent"));
-    MultitouchManager manager(&clock, &library);
+    MultitouchManager manager(clock, library);
     int taps = 0;
     manager.setOnTap([&](const MultitouchManager::TapInfo&) { ++taps; });
     std::vector<MTFinger> down(static_cast<size_t>(fingers)), up;

@@ -62,7 +62,7 @@ BENCHMARK(BM_EncodeStoredProfiles)->Unit(benchmark::kMillisecond);
 void BM_DecodeStoredProfiles(benchmark::State& state) {
     const QByteArray bytes = *TapModelCoding::encodeStoredProfiles(bigStore());
     for (auto _ : state)
-        benchmark::DoNotOptimize(TapModelCoding::decodeStoredProfiles(bytes));
+        benchmark::DoNotOptimize(TapModelCoding::decodeStoredProfiles(bytes, true));
 }
 BENCHMARK(BM_DecodeStoredProfiles)->Unit(benchmark::kMillisecond);
 
@@ -215,7 +215,7 @@ void BM_DecodeEmptyArraysAtTheStoredBound(benchmark::State& state) {
         bytes += "[],";
     bytes += "[]]";
     for (auto _ : state)
-        benchmark::DoNotOptimize(TapModelCoding::decodeStoredProfiles(bytes));
+        benchmark::DoNotOptimize(TapModelCoding::decodeStoredProfiles(bytes, true));
     state.SetBytesProcessed(state.iterations() * bytes.size());
 }
 BENCHMARK(BM_DecodeEmptyArraysAtTheStoredBound)->Unit(benchmark::kMillisecond);

@@ -8,7 +8,6 @@
 #include "Platform/UserDefaults.h"
 
 #include <QByteArray>
-#include <QDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -42,29 +41,26 @@ FixedClock& fixedClock() {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    // The requireClick fallback reads the user's own defaults; keep them in a private folder.
-    const QByteArray dir = QDir::tempPath().toUtf8() + "/dabswell-fuzz-XXXXXX";
-    std::string buffer = dir.toStdString();
-    if (char* made = ::mkdtemp(buffer.data()))
-        ::setenv("XDG_CONFIG_HOME", made, 1);
     Log::setSink([](Log::Stream, const QString&) {});
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    // Both readings of a binding without its own "requireClick".
+    const bool requireClickFallback = size > 0 && (data[size - 1] & 1);
 
-    if (const auto file = ProfileExport::decoded(bytes)) {
+    if (const auto file = ProfileExport::decoded(bytes, requireClickFallback)) {
         const auto again = file->encoded();
         check(again.has_value(), "a decoded profile file encodes");
-        const auto reread = ProfileExport::decoded(*again);
+        const auto reread = ProfileExport::decoded(*again, requireClickFallback);
         check(reread.has_value() && *reread == *file, "profile file round trip");
     }
 
-    if (const auto profiles = TapModelCoding::decodeStoredProfiles(bytes)) {
+    if (const auto profiles = TapModelCoding::decodeStoredProfiles(bytes, requireClickFallback)) {
         const auto again = TapModelCoding::encodeStoredProfiles(*profiles);
         check(again.has_value(), "decoded stored profiles encode");
-        const auto reread = TapModelCoding::decodeStoredProfiles(*again);
+        const auto reread = TapModelCoding::decodeStoredProfiles(*again, requireClickFallback);
         check(reread.has_value() && *reread == *profiles, "stored profiles round trip");
         // A stored profile that can be written as a file must read back from it.
         if (!profiles->empty()) {
@@ -72,10 +68,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             file.exportedAt = fixedClock().now();
             file.profile = profiles->front();
             if (const auto bytes = file.encoded())
-                check(ProfileExport::decoded(*bytes).has_value(), "an exported profile reads");
+                check(ProfileExport::decoded(*bytes, requireClickFallback).has_value(),
+                      "an exported profile reads");
         }
     }
-    (void)TapModelCoding::decodeStoredMappings(bytes);
+    (void)TapModelCoding::decodeStoredMappings(bytes, requireClickFallback);
 
     // Import into a long-lived store; replacing the active bindings keeps it from growing.
     static UserDefaults importDefaults{QString()};

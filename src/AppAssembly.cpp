@@ -3,6 +3,7 @@
 #include "AppDelegate.h"
 #include "DabswellApp.h"
 #include "Managers/ActionExecutor.h"
+#include "Managers/MultitouchLibrary.h"
 #include "Managers/PermissionsManager.h"
 #include "Platform/Bundle.h"
 #include "Platform/Clock.h"
@@ -90,11 +91,15 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
         std::make_unique<ActionExecutor>(platform.services(), clock, bundle.identifier());
     self->eventTaps_ = std::make_unique<X11EventTapSource>();
 
-    DabswellApp::Services services;
-    services.bundle = &bundle;
-    services.platform = &platform.services();
-    services.makePermissionsManager = makePermissions;
-    services.bringForward = bringForward;
+    DabswellApp::Services services{
+        .bundle = bundle,
+        .makePermissionsManager = makePermissions,
+        .coordinator = {.clock = clock,
+                        .defaults = defaults,
+                        .multitouchLibrary = MultitouchLibrary::shared()},
+        .platform = &platform.services(),
+        .bringForward = bringForward,
+    };
     ActionExecutor* executor = self->executor_.get();
     services.coordinator.execute = [executor](TapAction action, std::optional<QString> appName,
                                               std::optional<QString> windowTitle,
@@ -102,8 +107,6 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
         return executor->execute(action, appName, windowTitle, windowID);
     };
     services.coordinator.eventTaps = self->eventTaps_.get();
-    services.coordinator.clock = &clock;
-    services.coordinator.defaults = &defaults;
 
     self->app_ = std::make_unique<DabswellApp>(std::move(services));
     self->delegate_ = std::make_unique<AppDelegate>(std::move(hooks), clock, defaults);

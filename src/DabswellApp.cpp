@@ -5,7 +5,6 @@
 #include "Models/AppSettings.h"
 #include "Platform/Bundle.h"
 #include "Platform/Log.h"
-#include "Platform/UserDefaults.h"
 #include "Platform/X11/SystemTrayColors.h"
 #include "UpdaterController.h"
 #include "Views/Look/AppIcon.h"
@@ -23,10 +22,8 @@ namespace dabswell {
 DabswellApp::DabswellApp(Services services, QObject* parent)
     : QObject(parent), bringForward_(std::move(services.bringForward)) {
     Log::makeUnbuffered();
-    updaterController_ =
-        UpdaterController::makeIfEligible(services.bundle ? *services.bundle : Bundle::main());
-    settings_ = std::make_unique<AppSettings>(
-        services.coordinator.defaults ? *services.coordinator.defaults : UserDefaults::standard());
+    updaterController_ = UpdaterController::makeIfEligible(services.bundle);
+    settings_ = std::make_unique<AppSettings>(services.coordinator.defaults);
     permissionsManager_ = services.makePermissionsManager();
     coordinator_ = std::make_unique<AppCoordinator>(*settings_, *permissionsManager_,
                                                     kDefaultSeedCount, services.coordinator);
@@ -34,9 +31,8 @@ DabswellApp::DabswellApp(Services services, QObject* parent)
     window_ = std::make_unique<SettingsWindow>(*settings_, *permissionsManager_, *coordinator_,
                                                services.platform);
     PermissionsStatusView::Services permissionsScreen;
-    permissionsScreen.clock = services.coordinator.clock;
-    permissionsScreen.bundlePath =
-        (services.bundle ? *services.bundle : Bundle::main()).bundlePath();
+    permissionsScreen.clock = &services.coordinator.clock;
+    permissionsScreen.bundlePath = services.bundle.bundlePath();
     permissionsScreen.terminate = [] { QApplication::quit(); };
     window_->setPermissionsServices(std::move(permissionsScreen));
     connect(window_.get(), &SettingsWindow::contentShown, coordinator_.get(),
@@ -53,8 +49,7 @@ DabswellApp::DabswellApp(Services services, QObject* parent)
     attachShortcuts();
 
     if (services.showsTrayIcon) {
-        const Bundle& bundle = services.bundle ? *services.bundle : Bundle::main();
-        traySymbolicName_ = AppIcon::symbolicThemeName(bundle.identifier().value_or(
+        traySymbolicName_ = AppIcon::symbolicThemeName(services.bundle.identifier().value_or(
             QString::fromLatin1(PermissionsManager::kDefaultBundleIdentifier)));
         // At launch the settings window maps first and the icon joins the tray right after,
         // once the event loop runs: watching the tray's colours, asking the session bus for a

@@ -30,15 +30,17 @@ class DabswellApp : public QObject {
 public:
     static constexpr qint64 kDefaultSeedCount = 10;
 
+    // The program passes its own bundle; the settings and the coordinator share the
+    // coordinator's defaults.
     struct Services {
-        const Bundle* bundle = nullptr; // none: the running program's bundle
-        std::function<std::unique_ptr<PermissionsManager>()> makePermissionsManager;
+        const Bundle& bundle;
+        std::function<std::unique_ptr<PermissionsManager>()> makePermissionsManager = {};
         AppCoordinator::Services coordinator;
         bool showsTrayIcon = true;
         PlatformServices* platform = nullptr; // what the screens act on; none in most tests
         // Brings the settings window forward through the desktop (minimised, on another
         // desktop); none: Qt's raise and activate only.
-        std::function<void(QWidget*)> bringForward;
+        std::function<void(QWidget*)> bringForward = {};
     };
 
     explicit DabswellApp(Services services, QObject* parent = nullptr);

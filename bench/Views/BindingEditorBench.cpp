@@ -40,7 +40,7 @@ struct OpenEditor {
         f.setBindings({b});
         sheet = std::make_unique<BindingEditorSheet>(
             BindingEditorSheet::Mode::edit(b), f.coordinator->positionMappings(),
-            f.coordinator->recorder(), f.coordinator->trackpad(), [] {});
+            f.coordinator->recorder(), f.coordinator->trackpad(), f.clock, [] {});
         sheet->show();
         map = sheet->findChild<TrackpadMapView*>(QStringLiteral("editor.trackpadMap"));
         map->installEventFilter(&counter);

@@ -7,7 +7,6 @@
 #include "Platform/CFormat.h"
 #include "Platform/Clock.h"
 #include "Platform/Log.h"
-#include "Platform/UserDefaults.h"
 
 #include <QPointer>
 
@@ -25,13 +24,12 @@ constexpr double kTimeEpsilon = 1e-9;
 AppCoordinator::AppCoordinator(AppSettings& settings, PermissionsManager& permissions,
                                qint64 defaultSeedCount, Services services, QObject* parent)
     : QObject(parent), settings_(settings), permissions_(permissions),
-      execute_(std::move(services.execute)), eventTaps_(services.eventTaps),
-      clock_(services.clock ? *services.clock : Clock::system()), lastHandledTapTime_(kDistantPast),
-      lastClickTime_(kDistantPast) {
-    UserDefaults& defaults = services.defaults ? *services.defaults : UserDefaults::standard();
-    positionMappings_ = std::make_unique<TapPositionMappings>(defaultSeedCount, defaults, clock_);
+      execute_(std::move(services.execute)), eventTaps_(services.eventTaps), clock_(services.clock),
+      lastHandledTapTime_(kDistantPast), lastClickTime_(kDistantPast) {
+    positionMappings_ =
+        std::make_unique<TapPositionMappings>(defaultSeedCount, services.defaults, clock_);
     recorder_ = std::make_unique<PositionRecorder>(clock_);
-    trackpad_ = std::make_unique<MultitouchManager>(&clock_, services.multitouchLibrary);
+    trackpad_ = std::make_unique<MultitouchManager>(clock_, services.multitouchLibrary);
 
     // The store's announcements become the coordinator's own; the connection ends with either.
     connect(positionMappings_.get(), &TapPositionMappings::profilesChanged, this,

@@ -37,13 +37,14 @@ public:
                                           std::optional<QString> windowTitle,
                                           std::optional<std::uint32_t> targetWindowID)>;
 
-    // What the coordinator works with besides the settings and permissions it is given.
+    // What the coordinator works with besides the settings and permissions it is given. The
+    // program passes the system clock, the standard defaults and the process-wide library.
     struct Services {
-        Execute execute;                                // none: nothing is carried out
-        EventTapSource* eventTaps = nullptr;            // none: clicks are never seen
-        Clock* clock = nullptr;                         // none: the system clock
-        UserDefaults* defaults = nullptr;               // none: the standard defaults
-        MultitouchLibrary* multitouchLibrary = nullptr; // none: the process-wide library
+        Clock& clock;
+        UserDefaults& defaults; // the profile store's
+        MultitouchLibrary& multitouchLibrary;
+        Execute execute = {};                // none: nothing is carried out
+        EventTapSource* eventTaps = nullptr; // none: clicks are never seen
     };
 
     AppCoordinator(AppSettings& settings, PermissionsManager& permissions, qint64 defaultSeedCount,
@@ -54,6 +55,8 @@ public:
     PositionRecorder& recorder() const { return *recorder_; }
     MultitouchManager& trackpad() const { return *trackpad_; }
     const std::optional<MultitouchManager::TapInfo>& lastTap() const { return lastTap_; }
+    // The engine's clock, which the screens also read "now" from.
+    Clock& clock() const { return clock_; }
 
     // Installs the tap handler, starts the permission poll, applies the enabled state and
     // retries a missing click monitor. Runs each time the settings window's content is shown.

@@ -21,9 +21,8 @@ QPointer<MultitouchManager>& sharedManager() {
 }
 } // namespace
 
-MultitouchManager::MultitouchManager(Clock* clock, MultitouchLibrary* library, QObject* parent)
-    : QObject(parent), clock_(clock ? *clock : Clock::system()),
-      library_(library ? *library : MultitouchLibrary::shared()) {}
+MultitouchManager::MultitouchManager(Clock& clock, MultitouchLibrary& library, QObject* parent)
+    : QObject(parent), clock_(clock), library_(library) {}
 
 MultitouchManager::~MultitouchManager() {
     if (recheckTimer_)
@@ -103,14 +102,14 @@ int MultitouchManager::frameCallback(int, MTFinger* contacts, int count, double,
 
 MultitouchManager::StateClass MultitouchManager::classify(std::int32_t state) {
     switch (state) {
-    case 3:
-    case 4:
-    case 6:
+    case MTContactStateTouchDown:
+    case MTContactStateTouching:
+    case MTContactStateLingering:
         return StateClass::Touching;
-    case 5:
-    case 7:
+    case MTContactStateLifting:
+    case MTContactStateOutOfRange:
         return StateClass::Lifting;
-    default:
+    default: // not tracking, approaching, hovering, or a value no source sends
         return StateClass::Ignored;
     }
 }

@@ -54,9 +54,8 @@ public:
     static constexpr double kMaxTapDuration = 0.5;
     static constexpr double kMaxTapDistance = 0.05;
 
-    // Defaults: the system clock and the process-wide library.
-    explicit MultitouchManager(Clock* clock = nullptr, MultitouchLibrary* library = nullptr,
-                               QObject* parent = nullptr);
+    // The program passes the system clock and the process-wide library.
+    MultitouchManager(Clock& clock, MultitouchLibrary& library, QObject* parent = nullptr);
     ~MultitouchManager() override;
 
     // Called for every recognised tap, synchronously inside the frame processing.

@@ -53,17 +53,19 @@ std::optional<QByteArray> ProfileExport::encoded() const {
     }
 }
 
-std::optional<ProfileExport> ProfileExport::decoded(const QByteArray& bytes) {
+std::optional<ProfileExport> ProfileExport::decoded(const QByteArray& bytes,
+                                                    bool requireClickFallback) {
     if (bytes.size() > kMaxFileBytes)
         return std::nullopt;
     try {
-        return decodedWithinBounds(bytes);
+        return decodedWithinBounds(bytes, requireClickFallback);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
 
-std::optional<ProfileExport> ProfileExport::decodedWithinBounds(const QByteArray& bytes) {
+std::optional<ProfileExport> ProfileExport::decodedWithinBounds(const QByteArray& bytes,
+                                                                bool requireClickFallback) {
     const ReadJson json = TapModelCoding::parse(bytes);
     if (!json.is_object())
         return std::nullopt;
@@ -87,7 +89,7 @@ std::optional<ProfileExport> ProfileExport::decodedWithinBounds(const QByteArray
     if (!at)
         return std::nullopt;
     e.exportedAt = *at;
-    auto p = TapModelCoding::decodeProfile(*profile, DateForm::iso8601);
+    auto p = TapModelCoding::decodeProfile(*profile, DateForm::iso8601, requireClickFallback);
     if (!p)
         return std::nullopt;
     e.profile = std::move(*p);

@@ -27,13 +27,14 @@ struct ProfileExport {
     std::optional<QByteArray> encoded() const;
     // Reads any JSON layout with ISO 8601 dates; absent when a member is missing or malformed,
     // the bytes are over kMaxFileBytes, nest too deep or exhaust memory. The format tag and
-    // version are not judged here.
-    static std::optional<ProfileExport> decoded(const QByteArray& bytes);
+    // version are not judged here. A binding without "requireClick" reads the fallback given.
+    static std::optional<ProfileExport> decoded(const QByteArray& bytes, bool requireClickFallback);
 
     friend bool operator==(const ProfileExport&, const ProfileExport&) = default;
 
 private:
-    static std::optional<ProfileExport> decodedWithinBounds(const QByteArray& bytes);
+    static std::optional<ProfileExport> decodedWithinBounds(const QByteArray& bytes,
+                                                            bool requireClickFallback);
 };
 
 } // namespace dabswell

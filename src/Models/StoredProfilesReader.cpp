@@ -1,7 +1,5 @@
 #include "Models/StoredProfilesReader.h"
 
-#include "Platform/UserDefaults.h"
-
 #include <QUuid>
 
 #include <array>
@@ -361,7 +359,7 @@ bool sample(Reader& r, TapSample& s) {
     return ok && hasX && hasY;
 }
 
-bool mapping(Reader& r, TapPositionMapping& m) {
+bool mapping(Reader& r, TapPositionMapping& m, bool requireClickFallback) {
     enum : std::uint32_t { kId = 1, kName = 2, kAction = 4 };
     std::uint32_t required = 0;
     bool hasRequireClick = false;
@@ -460,13 +458,13 @@ bool mapping(Reader& r, TapPositionMapping& m) {
     });
     if (!ok || required != (kId | kName | kAction))
         return false;
-    // Without its own flag a binding takes the older system-wide one, as the general reader does.
+    // Without its own flag a binding takes the fallback, as the general reader does.
     if (!hasRequireClick)
-        m.requireClick = !UserDefaults::standard().boolForKey(QStringLiteral("tapToClick"));
+        m.requireClick = requireClickFallback;
     return true;
 }
 
-bool profile(Reader& r, TapProfile& p) {
+bool profile(Reader& r, TapProfile& p, bool requireClickFallback) {
     bool hasId = false;
     bool hasName = false;
     bool hasBindings = false;
@@ -489,7 +487,8 @@ bool profile(Reader& r, TapProfile& p) {
         }
         if (key == "bindings") {
             // Read in place: a binding is large to move.
-            hasBindings = array(r, [&] { return mapping(r, p.bindings.emplace_back()); });
+            hasBindings = array(
+                r, [&] { return mapping(r, p.bindings.emplace_back(), requireClickFallback); });
             return hasBindings ? 4u : 0u;
         }
         return 0;
@@ -509,12 +508,17 @@ std::optional<std::vector<T>> list(const QByteArray& bytes, ReadOne readOne) {
 
 } // namespace
 
-std::optional<std::vector<TapProfile>> profiles(const QByteArray& bytes) {
-    return list<TapProfile>(bytes, profile);
+std::optional<std::vector<TapProfile>> profiles(const QByteArray& bytes,
+                                                bool requireClickFallback) {
+    return list<TapProfile>(
+        bytes, [=](Reader& r, TapProfile& p) { return profile(r, p, requireClickFallback); });
 }
 
-std::optional<std::vector<TapPositionMapping>> mappings(const QByteArray& bytes) {
-    return list<TapPositionMapping>(bytes, mapping);
+std::optional<std::vector<TapPositionMapping>> mappings(const QByteArray& bytes,
+                                                        bool requireClickFallback) {
+    return list<TapPositionMapping>(bytes, [=](Reader& r, TapPositionMapping& m) {
+        return mapping(r, m, requireClickFallback);
+    });
 }
 
 } // namespace dabswell::StoredProfilesReader

@@ -84,12 +84,6 @@ std::optional<WrittenJson> encodeNumber(double d) {
     return WrittenJson(d);
 }
 
-// A binding without its own flag falls back to the older system-wide one, which lives in the
-// user's own defaults whatever store is being read.
-bool requireClickFallback() {
-    return !UserDefaults::standard().boolForKey(QStringLiteral("tapToClick"));
-}
-
 std::vector<TapSample> lenientSamples(const ReadJson* v) {
     std::vector<TapSample> samples;
     if (!v || !v->is_array())
@@ -227,6 +221,10 @@ std::optional<WrittenJson> encode(const TapProfile& p, DateForm form) {
     return j;
 }
 
+bool requireClickFallback(const UserDefaults& defaults) {
+    return !defaults.boolForKey(QString::fromLatin1(kTapToClickKey));
+}
+
 std::optional<TapSample> decodeSample(const ReadJson& json) {
     if (!json.is_object())
         return std::nullopt;
@@ -237,7 +235,8 @@ std::optional<TapSample> decodeSample(const ReadJson& json) {
     return TapSample{*xv, *yv};
 }
 
-std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form) {
+std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form,
+                                                bool requireClickFallback) {
     if (!json.is_object())
         return std::nullopt;
     TapPositionMapping m;
@@ -263,12 +262,13 @@ std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm f
     m.explicitMatchRadius = numberMember(json, "explicitMatchRadius");
     m.minimumPressure = numberOr(json, "minimumPressure", 0.0);
     const ReadJson* click = member(json, "requireClick");
-    m.requireClick = click && click->is_boolean() ? click->get<bool>() : requireClickFallback();
+    m.requireClick = click && click->is_boolean() ? click->get<bool>() : requireClickFallback;
     m.clickForce = numberOr(json, "clickForce", 0.6);
     return m;
 }
 
-std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form) {
+std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form,
+                                        bool requireClickFallback) {
     if (!json.is_object())
         return std::nullopt;
     const auto id = requiredId(json);
@@ -279,7 +279,7 @@ std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form) {
     TapProfile p{*id, std::move(*name), {}};
     p.bindings.reserve(bindings->size());
     for (const ReadJson& e : *bindings) {
-        auto m = decodeMapping(e, form);
+        auto m = decodeMapping(e, form, requireClickFallback);
         if (!m)
             return std::nullopt;
         p.bindings.push_back(std::move(*m));
@@ -324,52 +324,59 @@ std::optional<std::vector<T>> decodeThroughTree(const QByteArray& bytes, Decode 
 
 // The direct reader first; what it leaves, the tree decides.
 template <class Read>
-auto decodeStoredList(const QByteArray& bytes, bool direct, Read read)
-    -> decltype(read(bytes, true)) {
+auto decodeStoredList(const QByteArray& bytes, bool direct, bool requireClickFallback, Read read)
+    -> decltype(read(bytes, true, requireClickFallback)) {
     if (bytes.size() > kMaxStoredBytes)
         return std::nullopt;
     try {
         if (direct) {
-            if (auto list = read(bytes, true))
+            if (auto list = read(bytes, true, requireClickFallback))
                 return list;
         }
-        return read(bytes, false);
+        return read(bytes, false, requireClickFallback);
     } catch (const std::bad_alloc&) {
         return std::nullopt;
     }
 }
 
-std::optional<std::vector<TapProfile>> readProfiles(const QByteArray& bytes, bool direct) {
+std::optional<std::vector<TapProfile>> readProfiles(const QByteArray& bytes, bool direct,
+                                                    bool requireClickFallback) {
     if (direct)
-        return StoredProfilesReader::profiles(bytes);
-    return decodeThroughTree<TapProfile>(
-        bytes, [](const ReadJson& j, DateForm form) { return decodeProfile(j, form); });
+        return StoredProfilesReader::profiles(bytes, requireClickFallback);
+    return decodeThroughTree<TapProfile>(bytes, [=](const ReadJson& j, DateForm form) {
+        return decodeProfile(j, form, requireClickFallback);
+    });
 }
 
-std::optional<std::vector<TapPositionMapping>> readMappings(const QByteArray& bytes, bool direct) {
+std::optional<std::vector<TapPositionMapping>> readMappings(const QByteArray& bytes, bool direct,
+                                                            bool requireClickFallback) {
     if (direct)
-        return StoredProfilesReader::mappings(bytes);
-    return decodeThroughTree<TapPositionMapping>(
-        bytes, [](const ReadJson& j, DateForm form) { return decodeMapping(j, form); });
+        return StoredProfilesReader::mappings(bytes, requireClickFallback);
+    return decodeThroughTree<TapPositionMapping>(bytes, [=](const ReadJson& j, DateForm form) {
+        return decodeMapping(j, form, requireClickFallback);
+    });
 }
 
 } // namespace
 
-std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes) {
-    return decodeStoredList(bytes, true, readProfiles);
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes,
+                                                            bool requireClickFallback) {
+    return decodeStoredList(bytes, true, requireClickFallback, readProfiles);
 }
 
-std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes) {
-    return decodeStoredList(bytes, true, readMappings);
+std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes,
+                                                                    bool requireClickFallback) {
+    return decodeStoredList(bytes, true, requireClickFallback, readMappings);
 }
 
-std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes) {
-    return decodeStoredList(bytes, false, readProfiles);
+std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes,
+                                                                       bool requireClickFallback) {
+    return decodeStoredList(bytes, false, requireClickFallback, readProfiles);
 }
 
 std::optional<std::vector<TapPositionMapping>>
-decodeStoredMappingsThroughTree(const QByteArray& bytes) {
-    return decodeStoredList(bytes, false, readMappings);
+decodeStoredMappingsThroughTree(const QByteArray& bytes, bool requireClickFallback) {
+    return decodeStoredList(bytes, false, requireClickFallback, readMappings);
 }
 
 } // namespace dabswell::TapModelCoding

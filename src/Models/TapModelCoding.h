@@ -9,6 +9,10 @@
 #include <optional>
 #include <vector>
 
+namespace dabswell {
+class UserDefaults;
+}
+
 namespace dabswell::TapModelCoding {
 
 // Written form keeps members in the order they are written; the export file re-sorts them.
@@ -24,10 +28,19 @@ std::optional<WrittenJson> encode(const TapSample& sample);
 std::optional<WrittenJson> encode(const TapPositionMapping& mapping, DateForm form);
 std::optional<WrittenJson> encode(const TapProfile& profile, DateForm form);
 
-// Absent when the value does not read; lenient members take their defaults instead.
+// The older system-wide flag a binding without its own "requireClick" falls back on.
+constexpr const char* kTapToClickKey = "tapToClick";
+// What such a binding reads as: the negation of "tapToClick" in these defaults. The decoders
+// below are handed it and read no defaults themselves.
+bool requireClickFallback(const UserDefaults& defaults);
+
+// Absent when the value does not read; lenient members take their defaults instead, a missing
+// "requireClick" the fallback given.
 std::optional<TapSample> decodeSample(const ReadJson& json);
-std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form);
-std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form);
+std::optional<TapPositionMapping> decodeMapping(const ReadJson& json, DateForm form,
+                                                bool requireClickFallback);
+std::optional<TapProfile> decodeProfile(const ReadJson& json, DateForm form,
+                                        bool requireClickFallback);
 
 // The most the stored profile list (or the older list) may take; a larger stored value does not
 // read, and the store does not write one.
@@ -35,14 +48,17 @@ constexpr qsizetype kMaxStoredBytes = qsizetype(4) * 1024 * 1024;
 
 // The stored forms: compact JSON arrays, dates as numbers.
 std::optional<QByteArray> encodeStoredProfiles(const std::vector<TapProfile>& profiles);
-std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes);
-std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes);
+std::optional<std::vector<TapProfile>> decodeStoredProfiles(const QByteArray& bytes,
+                                                            bool requireClickFallback);
+std::optional<std::vector<TapPositionMapping>> decodeStoredMappings(const QByteArray& bytes,
+                                                                    bool requireClickFallback);
 
 // The same through a JSON tree: the reference the direct forms above must agree with.
 std::optional<QByteArray> encodeStoredProfilesThroughTree(const std::vector<TapProfile>& profiles);
-std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes);
+std::optional<std::vector<TapProfile>> decodeStoredProfilesThroughTree(const QByteArray& bytes,
+                                                                       bool requireClickFallback);
 std::optional<std::vector<TapPositionMapping>>
-decodeStoredMappingsThroughTree(const QByteArray& bytes);
+decodeStoredMappingsThroughTree(const QByteArray& bytes, bool requireClickFallback);
 
 // Parses bytes without throwing; a discarded value when they are not JSON, nest deeper than
 // BoundedJson::kMaxDepth or exhaust memory.

@@ -49,10 +49,11 @@ TapPositionMappings::~TapPositionMappings() {
 }
 
 void TapPositionMappings::load() {
+    const bool requireClickFallback = TapModelCoding::requireClickFallback(defaults_);
     const auto stored = defaults_.object(key(kProfilesKey));
     bool storedIsUnreadable = stored.has_value();
     if (const auto data = defaults_.dataForKey(key(kProfilesKey))) {
-        if (auto list = TapModelCoding::decodeStoredProfiles(*data)) {
+        if (auto list = TapModelCoding::decodeStoredProfiles(*data, requireClickFallback)) {
             storedIsUnreadable = false; // an empty list is readable, there is nothing to keep
             if (!list->empty()) {
                 profiles_ = std::move(*list);
@@ -69,7 +70,7 @@ void TapPositionMappings::load() {
 
     std::vector<TapPositionMapping> bindings;
     if (const auto legacy = defaults_.dataForKey(key(kLegacyKey))) {
-        if (auto list = TapModelCoding::decodeStoredMappings(*legacy))
+        if (auto list = TapModelCoding::decodeStoredMappings(*legacy, requireClickFallback))
             bindings = std::move(*list);
     }
     const bool fromOlderList = !bindings.empty();
@@ -315,8 +316,8 @@ std::optional<QByteArray> TapPositionMappings::exportActiveProfileData() const {
 }
 
 std::variant<ProfileExport, ProfileImportError>
-TapPositionMappings::decodeExport(const QByteArray& data) {
-    auto file = ProfileExport::decoded(data);
+TapPositionMappings::decodeExport(const QByteArray& data, bool requireClickFallback) {
+    auto file = ProfileExport::decoded(data, requireClickFallback);
     if (!file)
         return ProfileImportError::unreadable();
     if (file->format != QLatin1String(ProfileExport::kFormatTag))
@@ -355,7 +356,7 @@ QString TapPositionMappings::uniqueProfileName(const QString& name) const {
 }
 
 ProfileImportResult TapPositionMappings::importProfile(const QByteArray& data, bool asNewProfile) {
-    auto decoded = decodeExport(data);
+    auto decoded = decodeExport(data, TapModelCoding::requireClickFallback(defaults_));
     if (auto* error = std::get_if<ProfileImportError>(&decoded))
         return ProfileImportResult::failure(*error);
     const ProfileExport& file = std::get<ProfileExport>(decoded);

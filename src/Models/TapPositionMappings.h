@@ -30,8 +30,8 @@ public:
     // Where stored profiles that could not be read are kept before they are replaced.
     static constexpr const char* kUnreadableProfilesKey = "tapProfiles.v1.unreadable";
 
-    TapPositionMappings(qint64 defaultSeedCount, UserDefaults& defaults,
-                        Clock& clock = Clock::system(), QObject* parent = nullptr);
+    TapPositionMappings(qint64 defaultSeedCount, UserDefaults& defaults, Clock& clock,
+                        QObject* parent = nullptr);
     // Waits for the profiles to reach the file.
     ~TapPositionMappings() override;
 
@@ -83,7 +83,8 @@ private:
     template <class Edit> void editActiveBindings(Edit edit);
 
     static std::vector<TapPositionMapping> buildDefaultLayout(qint64 count, Date now);
-    static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data);
+    static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data,
+                                                                        bool requireClickFallback);
     static std::vector<TapPositionMapping>
     sanitizeForImport(const std::vector<TapPositionMapping>& mappings);
     QString uniqueProfileName(const QString& name) const;

@@ -39,11 +39,17 @@ typedef struct {
     float unk2;
 } MTFinger;
 
-/* The states the library writes. Readers classify more values than these. */
+/* The phase of a contact. The library writes 3 to 5; readers also classify the others, which
+ * other sources of records send. */
 enum {
-    MTContactStateTouchDown = 3, /* first frame of a contact */
+    MTContactStateNotTracking = 0,
+    MTContactStateApproaching = 1, /* coming into range, not yet touching */
+    MTContactStateHovering = 2,    /* in range above the surface */
+    MTContactStateTouchDown = 3,   /* first frame of a contact */
     MTContactStateTouching = 4,
-    MTContactStateLifting = 5 /* the one frame in which the contact ends */
+    MTContactStateLifting = 5,   /* the one frame in which the contact ends */
+    MTContactStateLingering = 6, /* just lifted, still in range: still counts as touching */
+    MTContactStateOutOfRange = 7 /* gone from range: ends the contact as lifting does */
 };
 
 typedef void* MTDeviceRef;

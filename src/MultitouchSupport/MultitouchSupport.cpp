@@ -1,6 +1,7 @@
 // The multitouch library: finds the built-in touchpad, follows its slots on a thread of its own
 // and hands each frame of contact records to the registered callback.
 
+#include "MultitouchSupport/LogLine.h"
 #include "MultitouchSupport/MTContact.h"
 #include "MultitouchSupport/SlotAssembler.h"
 #include "MultitouchSupport/TouchpadDevice.h"
@@ -21,12 +22,6 @@
 
 namespace dabswell::mt {
 namespace {
-
-// One whole line to standard error in one write, so lines from threads do not interleave.
-void logLine(const std::string& text) {
-    const std::string line = "MultitouchSupport: " + text + "\n";
-    [[maybe_unused]] const ssize_t written = ::write(STDERR_FILENO, line.data(), line.size());
-}
 
 // While there is no usable touchpad, look for one again this often even without a udev event.
 constexpr int kRetryMs = 2000;

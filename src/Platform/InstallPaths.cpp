@@ -7,8 +7,8 @@
 namespace dabswell::InstallPaths {
 
 namespace {
-QString below(const QString& executableDir, const char* relative) {
-    return QDir::cleanPath(QDir(executableDir).filePath(QString::fromUtf8(relative)));
+QString below(const QString& binDir, const char* relative) {
+    return QDir::cleanPath(QDir(binDir).filePath(QString::fromUtf8(relative)));
 }
 } // namespace
 
@@ -18,16 +18,16 @@ QString executableDir() {
     return QFileInfo(QFileInfo(QStringLiteral("/proc/self/exe")).canonicalFilePath()).path();
 }
 
-QString libraryDir(const QString& executableDir) {
-    return below(executableDir, DABSWELL_PRIVATE_LIBDIR_FROM_BINDIR);
+QString libraryDir(const QString& binDir) {
+    return below(binDir, DABSWELL_PRIVATE_LIBDIR_FROM_BINDIR);
 }
 
-QString dataDir(const QString& executableDir) {
-    return below(executableDir, DABSWELL_DATADIR_FROM_BINDIR);
+QString dataDir(const QString& binDir) {
+    return below(binDir, DABSWELL_DATADIR_FROM_BINDIR);
 }
 
-QString iconDir(const QString& executableDir) {
-    return below(executableDir, DABSWELL_ICONDIR_FROM_BINDIR);
+QString iconDir(const QString& binDir) {
+    return below(binDir, DABSWELL_ICONDIR_FROM_BINDIR);
 }
 
 } // namespace dabswell::InstallPaths

@@ -9,14 +9,15 @@ namespace dabswell {
 // build tree is laid out the same way, so both find their files alike.
 namespace InstallPaths {
 
-// The folder of the running executable.
+// The folder of the running executable; the folders below are found from it unless another is
+// given.
 QString executableDir();
 // The program's private libraries (the touchpad reader).
-QString libraryDir(const QString& executableDir = executableDir());
+QString libraryDir(const QString& binDir = executableDir());
 // Info.json and the udev rule.
-QString dataDir(const QString& executableDir = executableDir());
+QString dataDir(const QString& binDir = executableDir());
 // The icon themes the program installs its icons into (hicolor).
-QString iconDir(const QString& executableDir = executableDir());
+QString iconDir(const QString& binDir = executableDir());
 
 } // namespace InstallPaths
 

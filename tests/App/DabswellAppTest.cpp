@@ -24,21 +24,21 @@ struct App {
     FakeEventTapSource taps;
     MultitouchLibrary library{QStringLiteral("/nonexistent/libMultitouchSupport.so")};
     Bundle bundle = Bundle::load(QStringLiteral("/nonexistent"));
+    UserDefaults ownDefaults{QString()};
     std::unique_ptr<DabswellApp> app;
 
+    // In-memory defaults unless others are given.
     explicit App(UserDefaults* defaults = nullptr) {
-        DabswellApp::Services s;
-        s.bundle = &bundle;
-        s.makePermissionsManager = [this] {
-            return std::make_unique<PermissionsManager>(desktop.services(), clock,
-                                                        UserDefaults::standard());
+        UserDefaults& d = defaults ? *defaults : ownDefaults;
+        DabswellApp::Services s{
+            .bundle = bundle,
+            .coordinator = {.clock = clock, .defaults = d, .multitouchLibrary = library}};
+        s.makePermissionsManager = [this, &d] {
+            return std::make_unique<PermissionsManager>(desktop.services(), clock, d);
         };
         s.coordinator.execute = [](TapAction, std::optional<QString>, std::optional<QString>,
                                    std::optional<std::uint32_t>) { return QStringLiteral("ok"); };
         s.coordinator.eventTaps = &taps;
-        s.coordinator.clock = &clock;
-        s.coordinator.multitouchLibrary = &library;
-        s.coordinator.defaults = defaults;
         s.showsTrayIcon = false;
         app = std::make_unique<DabswellApp>(std::move(s));
     }
@@ -95,14 +95,15 @@ private slots:
     }
 
     void startingWithDetectionOffAppliesItOnlyThroughStart() {
-        UserDefaults::standard().set("tapEnabled", false);
-        App a;
+        UserDefaults defaults{QString()};
+        defaults.set("tapEnabled", false);
+        App a(&defaults);
         LogCapture log;
         a.app->showMainWindow();
         QCOMPARE(coordinatorLines(log).count("tap detection DISABLED"), 1);
     }
 
-    // Settings, window and menu all work on the coordinator's store, not the standard one.
+    // Settings, window and menu all work on the coordinator's defaults, not the standard ones.
     void everyPartFollowsTheCoordinatorsDefaults() {
         UserDefaults own{QString()};
         App a(&own);

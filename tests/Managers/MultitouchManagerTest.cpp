@@ -64,7 +64,7 @@ void deliverFromAnotherThread(MTFinger* contacts, int count) {
 struct Fixture {
     test::VirtualClock clock;
     MultitouchLibrary library{QStringLiteral("/nonexistent/libMultitouchSupport.so")};
-    MultitouchManager manager{&clock, &library};
+    MultitouchManager manager{clock, library};
     std::vector<Tap> taps;
     Fixture() {
         manager.setOnTap([this](const Tap& tap) { taps.push_back(tap); });
@@ -273,7 +273,7 @@ void MultitouchManagerTest::libraryWithoutTheEntryPointsIsRejected() {
     test::LogCapture log;
     test::VirtualClock clock;
     MultitouchLibrary library(QStringLiteral("libm.so.6")); // loads, but lacks the four
-    MultitouchManager manager(&clock, &library);
+    MultitouchManager manager(clock, library);
     manager.start();
     QCOMPARE(log.out(), (QStringList{"MultitouchManager: dlsym failed for one or more symbols",
                                      "MultitouchManager: framework symbols not loaded"}));
@@ -287,7 +287,7 @@ void MultitouchManagerTest::framesArePostedToTheMainThreadAndDroppedOnceTheManag
     library.registerContactFrameCallback = &fakeRegister;
     library.deviceStart = &fakeStart;
     library.deviceStop = &fakeStop;
-    auto manager = std::make_unique<MultitouchManager>(&clock, &library);
+    auto manager = std::make_unique<MultitouchManager>(clock, library);
     test::LogCapture log;
     manager->start();
     QVERIFY(manager->isStarted());

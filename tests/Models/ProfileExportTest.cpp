@@ -74,8 +74,6 @@ QByteArray file(const QByteArray& format, const QByteArray& version, const QByte
 class ProfileExportTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { UserDefaults::standard().remove(QStringLiteral("tapToClick")); }
-
     void exportIsSortedPrettyAndIso();
     void exportThenImportAddsACopy();
     void uniqueNames_data();

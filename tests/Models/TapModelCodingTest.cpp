@@ -17,7 +17,7 @@ namespace {
 
 const QByteArray kId = "0F1E2D3C-4B5A-4968-8776-655443322110";
 // The required members of a binding, then what reading fills in for every lenient member
-// while "tapToClick" is unset.
+// while "tapToClick" is unset (a requireClick fallback of true).
 const QByteArray kHead = R"("id":")" + kId + R"(","name":"n","action":"none")";
 const QByteArray kDefaultsTail =
     R"("samples":[],"matchTolerance":1.0,"minimumPressure":0.0,"requireClick":true,"clickForce":0.6)";
@@ -27,8 +27,9 @@ QByteArray object(const QByteArray& members) {
 }
 
 std::optional<TapPositionMapping> readBinding(const QByteArray& json,
-                                              DateForm form = DateForm::referenceSeconds) {
-    return TapModelCoding::decodeMapping(TapModelCoding::parse(json), form);
+                                              DateForm form = DateForm::referenceSeconds,
+                                              bool requireClickFallback = true) {
+    return TapModelCoding::decodeMapping(TapModelCoding::parse(json), form, requireClickFallback);
 }
 
 QByteArray written(const TapPositionMapping& m, DateForm form = DateForm::referenceSeconds) {
@@ -36,20 +37,11 @@ QByteArray written(const TapPositionMapping& m, DateForm form = DateForm::refere
     return j ? QByteArray::fromStdString(j->dump()) : QByteArray("<failed>");
 }
 
-void setTapToClick(std::optional<bool> value) {
-    if (value)
-        UserDefaults::standard().set(QStringLiteral("tapToClick"), *value);
-    else
-        UserDefaults::standard().remove(QStringLiteral("tapToClick"));
-}
-
 } // namespace
 
 class TapModelCodingTest : public QObject {
     Q_OBJECT
 private slots:
-    void init() { setTapToClick(std::nullopt); }
-
     void bindingReadingRules_data();
     void bindingReadingRules();
     void requireClickFallsBackToTapToClick_data();
@@ -181,12 +173,19 @@ void TapModelCodingTest::requireClickFallsBackToTapToClick() {
     QFETCH(QVariant, tapToClick);
     QFETCH(QByteArray, member);
     QFETCH(bool, expected);
-    setTapToClick(tapToClick.isValid() ? std::optional<bool>(tapToClick.toBool()) : std::nullopt);
+    UserDefaults defaults{QString()};
+    if (tapToClick.isValid())
+        defaults.set(QString::fromLatin1(TapModelCoding::kTapToClickKey), tapToClick);
+    const bool fallback = TapModelCoding::requireClickFallback(defaults);
     for (DateForm form : {DateForm::referenceSeconds, DateForm::iso8601}) {
-        const auto m = readBinding(object(kHead + member), form);
+        const auto m = readBinding(object(kHead + member), form, fallback);
         QVERIFY(m);
         QCOMPARE(m->requireClick, expected);
     }
+    const auto direct =
+        StoredProfilesReader::mappings("[" + object(kHead + member) + "]", fallback);
+    if (direct) // a member the direct reader leaves to the tree
+        QCOMPARE(direct->front().requireClick, expected);
 }
 
 void TapModelCodingTest::samplesNeedBothNumbers_data() {
@@ -250,7 +249,7 @@ void TapModelCodingTest::storedFormKeepsDateFractionExactly() {
     const auto bytes = TapModelCoding::encodeStoredProfiles({p});
     QVERIFY(bytes);
     QVERIFY(!bytes->contains('\n') && !bytes->contains(' ')); // compact
-    const auto back = TapModelCoding::decodeStoredProfiles(*bytes);
+    const auto back = TapModelCoding::decodeStoredProfiles(*bytes, true);
     QVERIFY(back);
     QCOMPARE(back->size(), size_t(1));
     QCOMPARE(back->front().bindings.front().lastRecordedAt->secondsSinceReferenceDate,
@@ -292,8 +291,8 @@ void TapModelCodingTest::profileReadingRules_data() {
 void TapModelCodingTest::profileReadingRules() {
     QFETCH(QByteArray, json);
     QFETCH(int, bindings);
-    const auto p =
-        TapModelCoding::decodeProfile(TapModelCoding::parse(json), DateForm::referenceSeconds);
+    const auto p = TapModelCoding::decodeProfile(TapModelCoding::parse(json),
+                                                 DateForm::referenceSeconds, true);
     QCOMPARE(p.has_value(), bindings >= 0);
     if (p)
         QCOMPARE(int(p->bindings.size()), bindings);
@@ -302,11 +301,11 @@ void TapModelCodingTest::profileReadingRules() {
 void TapModelCodingTest::oneBadProfileFailsTheStoredList() {
     const QByteArray good =
         R"({"id":"8C1F2E6A-4B7D-4E2A-9C3B-1D2E3F4A5B6C","name":"P","bindings":[]})";
-    QVERIFY(TapModelCoding::decodeStoredProfiles("[" + good + "]"));
-    QVERIFY(TapModelCoding::decodeStoredProfiles("[]"));
-    QVERIFY(!TapModelCoding::decodeStoredProfiles("[" + good + R"(,{"name":"Q"}])"));
-    QVERIFY(!TapModelCoding::decodeStoredProfiles(good));
-    QVERIFY(!TapModelCoding::decodeStoredProfiles("not json"));
+    QVERIFY(TapModelCoding::decodeStoredProfiles("[" + good + "]", true));
+    QVERIFY(TapModelCoding::decodeStoredProfiles("[]", true));
+    QVERIFY(!TapModelCoding::decodeStoredProfiles("[" + good + R"(,{"name":"Q"}])", true));
+    QVERIFY(!TapModelCoding::decodeStoredProfiles(good, true));
+    QVERIFY(!TapModelCoding::decodeStoredProfiles("not json", true));
 }
 
 void TapModelCodingTest::valuesTheFormCannotHoldFailTheWrite() {
@@ -331,7 +330,8 @@ void TapModelCodingTest::valuesTheFormCannotHoldFailTheWrite() {
     file.profile.bindings = {m};
     const auto bytes = file.encoded();
     QVERIFY(bytes && bytes->contains("9999-12-31T23:59:59Z"));
-    QCOMPARE(ProfileExport::decoded(*bytes)->profile.bindings[0].lastRecordedAt, m.lastRecordedAt);
+    QCOMPARE(ProfileExport::decoded(*bytes, true)->profile.bindings[0].lastRecordedAt,
+             m.lastRecordedAt);
 }
 
 // Random decimals of every length up to 17 digits, to the bit what the C library reads.
@@ -358,7 +358,7 @@ void TapModelCodingTest::decimalsReadToTheNearestDouble() {
         expected.push_back(value);
     }
     const auto read = StoredProfilesReader::mappings(
-        "[" + object(kHead + R"(,"samples":[)" + samples + "]") + "]");
+        "[" + object(kHead + R"(,"samples":[)" + samples + "]") + "]", true);
     QVERIFY(read && read->size() == 1);
     const auto& got = read->front().samples;
     QCOMPARE(got.size(), expected.size());
@@ -510,10 +510,9 @@ void TapModelCodingTest::directReadingAgreesWithTheTree_data() {
 void TapModelCodingTest::directReadingAgreesWithTheTree() {
     QFETCH(QByteArray, json);
     const QByteArray list = json.startsWith('{') ? "[" + json + "]" : json;
-    for (const std::optional<bool> tapToClick : {std::optional<bool>(), std::optional(true)}) {
-        setTapToClick(tapToClick);
-        const auto tree = TapModelCoding::decodeStoredMappingsThroughTree(list);
-        const auto read = TapModelCoding::decodeStoredMappings(list);
+    for (const bool fallback : {true, false}) {
+        const auto tree = TapModelCoding::decodeStoredMappingsThroughTree(list, fallback);
+        const auto read = TapModelCoding::decodeStoredMappings(list, fallback);
         QCOMPARE(read.has_value(), tree.has_value());
         if (!tree)
             continue;
@@ -526,6 +525,6 @@ void TapModelCodingTest::directReadingAgreesWithTheTree() {
     if (QTest::currentDataTag() == QLatin1String("as written") ||
         QTest::currentDataTag() == QLatin1String("spaces everywhere") ||
         QTest::currentDataTag() == QLatin1String("empty list")) {
-        QVERIFY(StoredProfilesReader::mappings(list));
+        QVERIFY(StoredProfilesReader::mappings(list, true));
     }
 }

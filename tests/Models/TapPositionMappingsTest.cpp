@@ -5,6 +5,7 @@
 #include "support/LogCapture.h"
 
 #include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace dabswell;
@@ -42,7 +43,7 @@ std::vector<TapProfile> storedProfiles(const UserDefaults& d) {
     const auto data = d.dataForKey(kProfiles);
     if (!data)
         return {};
-    return TapModelCoding::decodeStoredProfiles(*data).value_or(std::vector<TapProfile>{});
+    return TapModelCoding::decodeStoredProfiles(*data, true).value_or(std::vector<TapProfile>{});
 }
 
 QByteArray legacyList(int count) {
@@ -61,12 +62,21 @@ QByteArray legacyList(int count) {
 class TapPositionMappingsTest : public QObject {
     Q_OBJECT
 private slots:
+    // The user's own defaults live in a folder of this test, so a test can set them against
+    // the store's.
+    void initTestCase() {
+        QVERIFY(userConfig_.isValid());
+        qputenv("XDG_CONFIG_HOME", userConfig_.path().toUtf8());
+    }
+
     void firstStartSeedsTheDefaultLayout_data();
     void firstStartSeedsTheDefaultLayout();
     void seedBindingsAreComplete();
     void loadingTriesStoredThenOlderThenDefault_data();
     void loadingTriesStoredThenOlderThenDefault();
     void migratedListIsLoadedOnTheNextStart();
+    void requireClickFallsBackOnTheStoresOwnDefaults_data();
+    void requireClickFallsBackOnTheStoresOwnDefaults();
     void activeIdFallsBackToFirstWithoutRewriting_data();
     void activeIdFallsBackToFirstWithoutRewriting();
     void unreadableStoredProfilesAreKept();
@@ -86,6 +96,9 @@ private slots:
     void removeProfile();
     void trimming_data();
     void trimming();
+
+private:
+    QTemporaryDir userConfig_;
 };
 
 void TapPositionMappingsTest::firstStartSeedsTheDefaultLayout_data() {
@@ -195,6 +208,54 @@ void TapPositionMappingsTest::loadingTriesStoredThenOlderThenDefault() {
     if (kept)
         QVERIFY(log.out()[0].endsWith(legacyCount > 0 ? QLatin1String("the older bindings")
                                                       : QLatin1String("the default layout")));
+}
+
+void TapPositionMappingsTest::requireClickFallsBackOnTheStoresOwnDefaults_data() {
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<QVariant>("tapToClick"); // in the store's defaults; invalid = absent
+    QTest::addColumn<bool>("expected");
+    for (const char* source : {"stored", "older", "imported"}) {
+        QTest::addRow("%s, unset", source) << QString::fromLatin1(source) << QVariant() << true;
+        QTest::addRow("%s, false", source)
+            << QString::fromLatin1(source) << QVariant(false) << true;
+        QTest::addRow("%s, true", source) << QString::fromLatin1(source) << QVariant(true) << false;
+    }
+}
+
+void TapPositionMappingsTest::requireClickFallsBackOnTheStoresOwnDefaults() {
+    QFETCH(QString, source);
+    QFETCH(QVariant, tapToClick);
+    QFETCH(bool, expected);
+    const QString key = QString::fromLatin1(TapModelCoding::kTapToClickKey);
+    // The user's own defaults say the opposite: a decoder that reads them shows up.
+    UserDefaults::standard().set(key, expected);
+
+    const QByteArray bare = R"({"id":"0F1E2D3C-4B5A-4968-8776-655443322110","name":"Bare",)"
+                            R"("action":"none"})";
+    const QByteArray profile =
+        R"({"id":"3C4D5E6F-7081-4293-A4B5-C6D7E8F90A1B","name":"P","bindings":[)" + bare + "]}";
+    UserDefaults d{QString()};
+    if (tapToClick.isValid())
+        d.set(key, tapToClick);
+    if (source == QLatin1String("stored"))
+        d.set(kProfiles, "[" + profile + "]");
+    else if (source == QLatin1String("older"))
+        d.set(kLegacy, "[" + bare + "]");
+    test::VirtualClock clock;
+    TapPositionMappings store(0, d, clock);
+    if (source == QLatin1String("imported")) {
+        const auto result = store.importProfile(
+            R"({"format":"dabswell.profile","version":1,"exportedAt":"2026-01-01T00:00:00Z",)"
+            R"("profile":)" +
+                profile + "}",
+            false);
+        QVERIFY(result.ok());
+    }
+
+    const auto active = store.activeProfile();
+    QVERIFY(active);
+    QCOMPARE(names(active->bindings), QStringList{"Bare"});
+    QCOMPARE(active->bindings[0].requireClick, expected);
 }
 
 void TapPositionMappingsTest::migratedListIsLoadedOnTheNextStart() {

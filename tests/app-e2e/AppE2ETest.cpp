@@ -35,7 +35,7 @@ private slots:
         QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         {
             UserDefaults defaults(config + "/Dabswell/defaults.json");
-            TapPositionMappings store(10, defaults);
+            TapPositionMappings store(10, defaults, Clock::system());
             const TapPositionMapping right = dabswell::test::binding(
                 "Right", TapAction::switchDesktopRight, {{0.75, 0.75}}, 0.05);
             auto profiles = store.profiles();

@@ -90,7 +90,7 @@ class BindingEditorE2ETest : public QObject {
 private slots:
     void initTestCase() {
         // An empty profile, so the one binding the test makes is the only spot on the pad.
-        TapPositionMappings store(10, UserDefaults::standard());
+        TapPositionMappings store(10, UserDefaults::standard(), Clock::system());
         store.clearAllBindings();
     }
 

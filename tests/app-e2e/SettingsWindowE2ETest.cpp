@@ -20,7 +20,7 @@ class SettingsWindowE2ETest : public QObject {
 private slots:
     void initTestCase() {
         // One binding, at the spot the test taps, that switches right.
-        TapPositionMappings store(10, UserDefaults::standard());
+        TapPositionMappings store(10, UserDefaults::standard(), Clock::system());
         const TapPositionMapping right = dabswell::test::binding(
             QStringLiteral("Right"), TapAction::switchDesktopRight, {{0.75, 0.75}}, 0.05);
         auto profiles = store.profiles();

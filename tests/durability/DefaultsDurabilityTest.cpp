@@ -124,7 +124,7 @@ void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile() {
                 last = line;
         QVERIFY(!last.isEmpty());
         dabswell::UserDefaults defaults(path);
-        dabswell::TapPositionMappings store(10, defaults);
+        dabswell::TapPositionMappings store(10, defaults, dabswell::Clock::system());
         QCOMPARE(store.activeProfile()->bindings.front().name, QString::fromUtf8(last));
     }
 }

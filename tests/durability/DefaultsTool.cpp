@@ -29,7 +29,7 @@ int main(int argc, char* argv[]) {
         return 0;
     }
     if (mode == "edit") {
-        TapPositionMappings store(10, defaults);
+        TapPositionMappings store(10, defaults, Clock::system());
         QuitOnSignals quitOnSignals([] { QCoreApplication::quit(); });
         const QUuid id = store.activeProfile()->bindings.front().id;
         qint64 i = 0;

@@ -43,16 +43,14 @@ struct CoordinatorFixture {
     }
 
     AppCoordinator::Services services() {
-        AppCoordinator::Services s;
+        AppCoordinator::Services s{
+            .clock = clock, .defaults = defaults, .multitouchLibrary = library};
         s.execute = [this](TapAction a, std::optional<QString> app, std::optional<QString> title,
                            std::optional<std::uint32_t> id) {
             calls.push_back({a, app, title, id});
             return QStringLiteral("done");
         };
         s.eventTaps = &taps;
-        s.clock = &clock;
-        s.defaults = &defaults;
-        s.multitouchLibrary = &library;
         return s;
     }
 

@@ -80,7 +80,7 @@ void compareFrames(const std::vector<std::vector<MTFinger>>& got, const Frames& 
 // Runs a MultitouchManager on the real library until the recording has played out.
 std::vector<MultitouchManager::TapInfo> tapsFromManager(int settleMs) {
     MultitouchLibrary library(QStringLiteral(DABSWELL_MT_LIBRARY));
-    MultitouchManager manager(nullptr, &library);
+    MultitouchManager manager(Clock::system(), library);
     std::vector<MultitouchManager::TapInfo> taps;
     manager.setOnTap([&](const MultitouchManager::TapInfo& tap) { taps.push_back(tap); });
     test::LogCapture log;
@@ -240,7 +240,7 @@ void TouchpadLibraryTest::managerElanTaps() {
 
 void TouchpadLibraryTest::managerWithoutTouchpad() {
     MultitouchLibrary library(QStringLiteral(DABSWELL_MT_LIBRARY));
-    MultitouchManager manager(nullptr, &library);
+    MultitouchManager manager(Clock::system(), library);
     test::LogCapture log;
     manager.start();
     // The library hands out a device that waits for a pad to be plugged in.
@@ -268,15 +268,14 @@ void TouchpadLibraryTest::contactThroughCoordinator() {
     test::FakeEventTapSource eventTaps;
     MultitouchLibrary library(QStringLiteral(DABSWELL_MT_LIBRARY));
     int fired = 0;
-    AppCoordinator::Services services;
+    AppCoordinator::Services services{
+        .clock = Clock::system(), .defaults = defaults, .multitouchLibrary = library};
     services.execute = [&](TapAction, std::optional<QString>, std::optional<QString>,
                            std::optional<std::uint32_t>) {
         ++fired;
         return QStringLiteral("done");
     };
     services.eventTaps = &eventTaps;
-    services.defaults = &defaults;
-    services.multitouchLibrary = &library;
     AppCoordinator coordinator(settings, permissions.manager(), 10, services);
     const TapPositionMapping everywhere =
         test::binding(QStringLiteral("Pad"), TapAction::switchDesktopRight, {{0.5, 0.5}}, 1.0);

@@ -32,8 +32,17 @@ QString data(const char* name) {
     return QStringLiteral(DABSWELL_TOUCHPAD_DATA "/") + name;
 }
 
-// The pad as event<number>: a pad plugged in again gets a new node, as with the kernel.
-bool addPad(UMockdevTestbed* testbed, int number, const QString& dir) {
+// The device name record of an ioctl file: the name and its NUL, padded to 255 bytes.
+QByteArray nameRecord(const QByteArray& name) {
+    QByteArray bytes = name;
+    bytes.resize(255, '\0');
+    return "EVIOCGNAME(0) " + QByteArray::number(name.size() + 1) + " " + bytes.toHex().toUpper();
+}
+
+// The pad as event<number>: a pad plugged in again gets a new node, as with the kernel. A name
+// given replaces the one the pad reports.
+bool addPad(UMockdevTestbed* testbed, int number, const QString& dir,
+            const QByteArray& deviceName = {}) {
     const auto copy = [&](const char* name) {
         QFile in(data(name));
         if (!in.open(QIODevice::ReadOnly))
@@ -43,6 +52,13 @@ bool addPad(UMockdevTestbed* testbed, int number, const QString& dir) {
         text.replace("input7", "input" + QByteArray::number(number));
         text.replace("13:71", "13:" + QByteArray::number(64 + number));
         text.replace("MINOR=71", "MINOR=" + QByteArray::number(64 + number));
+        if (!deviceName.isEmpty() && text.startsWith("@DEV")) {
+            const qsizetype at = text.indexOf("EVIOCGNAME(0) ");
+            const qsizetype end = text.indexOf('\n', at);
+            if (at < 0 || end < 0)
+                return QString();
+            text.replace(at, end - at, nameRecord(deviceName));
+        }
         QFile out(dir + "/" + QString::number(number) + name);
         if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
             return QString();
@@ -95,10 +111,11 @@ public:
         ::dup2(file_.handle(), STDERR_FILENO);
     }
     ~StderrCapture() { restore(); }
-    QStringList lines() {
+    QStringList lines() { return QString::fromUtf8(bytes()).split('\n', Qt::SkipEmptyParts); }
+    QByteArray bytes() {
         restore();
         file_.seek(0);
-        return QString::fromUtf8(file_.readAll()).split('\n', Qt::SkipEmptyParts);
+        return file_.readAll();
     }
 
 private:
@@ -132,6 +149,7 @@ private slots:
     void touchpadComesBackAfterRemoval();
     void touchpadPluggedInLater_data();
     void touchpadPluggedInLater();
+    void deviceNameIsWrittenEscaped();
 };
 
 void TouchpadReconnectTest::touchpadComesBackAfterRemoval() {
@@ -215,6 +233,47 @@ void TouchpadReconnectTest::touchpadPluggedInLater() {
                                            " — waiting for it to come back",
                                        "MultitouchSupport: touchpad is back: /dev/input/event8 "
                                        "(ELAN0670:00 04F3:3150 Touchpad)"}));
+    g_object_unref(testbed);
+}
+
+// A device's name is outside text: written into the library's lines, it must neither start a
+// line of its own nor reach the terminal as a control sequence.
+void TouchpadReconnectTest::deviceNameIsWrittenEscaped() {
+    const QByteArray forged = "Pad\nAppCoordinator: TAP x=0.5000 y=0.5000 FORGED\x1b[31m";
+    const QString shown =
+        QStringLiteral(R"(Pad\nAppCoordinator: TAP x=0.5000 y=0.5000 FORGED\x1B[31m)");
+    QTemporaryDir dir;
+    UMockdevTestbed* testbed = umockdev_testbed_new();
+    QVERIFY(addPad(testbed, 7, dir.path(), forged));
+    Library library;
+    QVERIFY(library.load());
+    StderrCapture log;
+    MTDeviceRef device = library.create();
+    QVERIFY(device);
+    QCOMPARE(library.hasTouchpad(device), 1);
+    library.registerCallback(device, &received_frames::collect);
+    library.start(device, 0);
+    std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the monitor is listening
+
+    umockdev_testbed_uevent(testbed, syspath(7).constData(), "remove");
+    umockdev_testbed_remove_device(testbed, syspath(7).constData());
+    QVERIFY(waitFor([&] { return library.hasTouchpad(device) == 0; }));
+    QVERIFY(addPad(testbed, 8, dir.path(), forged));
+    umockdev_testbed_uevent(testbed, syspath(8).constData(), "add");
+    QVERIFY(waitFor([&] { return library.hasTouchpad(device) == 1; }));
+    library.stop(device);
+
+    const QByteArray bytes = log.bytes();
+    for (const char c : bytes)
+        QVERIFY2(c == '\n' || static_cast<unsigned char>(c) >= 0x20,
+                 "a raw control character in the library's lines");
+    QVERIFY(!bytes.contains('\x7f') && !bytes.contains("\xc2\x9b"));
+    const QStringList lines = QString::fromUtf8(bytes).split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), 3);
+    QCOMPARE(lines[0], "MultitouchSupport: using touchpad /dev/input/event7 (" + shown + ")");
+    QVERIFY2(lines[1].startsWith("MultitouchSupport: touchpad /dev/input/event7 went away"),
+             qPrintable(lines[1]));
+    QCOMPARE(lines[2], "MultitouchSupport: touchpad is back: /dev/input/event8 (" + shown + ")");
     g_object_unref(testbed);
 }
 

@@ -54,11 +54,11 @@ QWidget* pickerBlock(const QString& title, int spacing, const char* objectName, 
 
 BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionMappings,
                                        PositionRecorder& recorder, MultitouchManager& trackpad,
-                                       std::function<void()> onDismiss, PlatformServices* platform,
-                                       QWidget* parent)
+                                       Clock& clock, std::function<void()> onDismiss,
+                                       PlatformServices* platform, QWidget* parent)
     : QDialog(parent), mode_(std::move(mode)), positionMappings_(positionMappings),
       recorder_(recorder), trackpad_(trackpad), onDismiss_(std::move(onDismiss)),
-      platform_(platform), clock_(&Clock::system()),
+      platform_(platform), clock_(clock),
       mappingId_(mode_.isEdit() ? mode_.editing->id : QUuid::createUuid()),
       state_(initialState(mode_)) {
     setObjectName(QStringLiteral("editor"));
@@ -377,7 +377,7 @@ void BindingEditorSheet::takeCompletedRecording() {
     const auto& captured = recorder_.capturedSamples();
     if (!captured.empty()) {
         state_.samples = {captured.back()};
-        state_.lastRecordedAt = clock_->now();
+        state_.lastRecordedAt = clock_.now();
         recording_->setSamples(state_.samples);
     }
     recorder_.reset();
@@ -417,7 +417,7 @@ TapPositionMapping BindingEditorSheet::builtBinding() const {
     }
     b.samples = state_.samples;
     if (!state_.samples.empty())
-        b.lastRecordedAt = state_.lastRecordedAt ? *state_.lastRecordedAt : clock_->now();
+        b.lastRecordedAt = state_.lastRecordedAt ? *state_.lastRecordedAt : clock_.now();
     b.matchTolerance = 1.0;
     b.explicitMatchRadius = state_.matchRadius;
     b.minimumPressure = state_.minimumPressure;

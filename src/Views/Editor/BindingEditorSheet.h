@@ -61,18 +61,16 @@ public:
     static constexpr int kWidth = 520;
     static constexpr int kHeight = 680;
 
-    // The platform is what the application and window pickers list; may be absent in tests.
+    // The clock gives "now" for the recorded time; the platform is what the application and
+    // window pickers list, and may be absent in tests.
     BindingEditorSheet(Mode mode, TapPositionMappings& positionMappings, PositionRecorder& recorder,
-                       MultitouchManager& trackpad, std::function<void()> onDismiss,
+                       MultitouchManager& trackpad, Clock& clock, std::function<void()> onDismiss,
                        PlatformServices* platform = nullptr, QWidget* parent = nullptr);
     ~BindingEditorSheet() override;
 
     const Mode& mode() const { return mode_; }
     QUuid mappingId() const { return mappingId_; }
     const EditingState& editingState() const { return state_; }
-
-    // Where "now" comes from for the recorded time (the system clock unless set).
-    void setClock(Clock& clock) { clock_ = &clock; }
 
     // The word for a minimum pressure: "any touch", "light", "medium", "firm", "very firm".
     static QString pressureLabel(double pressure);
@@ -112,7 +110,7 @@ private:
     MultitouchManager& trackpad_;
     std::function<void()> onDismiss_;
     PlatformServices* platform_;
-    Clock* clock_;
+    Clock& clock_;
     QUuid mappingId_;
     EditingState state_;
     bool dismissed_ = false;

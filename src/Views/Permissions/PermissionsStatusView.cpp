@@ -56,8 +56,8 @@ QPushButton* smallButton(const char* name, const QString& text, const char* symb
 PermissionsStatusView::PermissionsStatusView(PermissionsManager& permissions, Services services,
                                              QWidget* parent)
     : QWidget(parent), permissions_(permissions), services_(std::move(services)),
-      clock_(services_.clock ? *services_.clock : Clock::system()) {
-    Q_ASSERT(services_.platform);
+      clock_(*services_.clock) {
+    Q_ASSERT(services_.platform && services_.clock);
     screenRecordingGranted_ = services_.platform->screenCapture.preflightAccess();
 
     auto* layout = new QVBoxLayout(this);

@@ -32,7 +32,7 @@ public:
     // What the screen acts on besides the manager.
     struct Services {
         PlatformServices* platform = nullptr; // required
-        Clock* clock = nullptr;               // none: the system clock
+        Clock* clock = nullptr;               // required
         QString bundlePath;                   // the bundle to reveal; empty: the program's folder
         std::function<void()> terminate;      // quits the application; none: the event loop's quit
     };

@@ -107,7 +107,7 @@ QWidget* MainWindowView::makeDetail(NavigationSection section) {
         PermissionsStatusView::Services services = permissionsServices_;
         if (!services.platform)
             services.platform = platform_;
-        if (permissions_ && services.platform)
+        if (permissions_ && services.platform && services.clock)
             view = new PermissionsStatusView(*permissions_, std::move(services));
         else
             view = new PlaceholderView(QStringLiteral("Permissions"),

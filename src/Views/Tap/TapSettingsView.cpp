@@ -337,7 +337,7 @@ void TapSettingsView::presentEditor() {
         isEdit ? BindingEditorSheet::Mode::edit(*editing) : BindingEditorSheet::Mode::create();
     auto* sheet = new BindingEditorSheet(
         std::move(mode), store_, coordinator_.recorder(), coordinator_.trackpad(),
-        [this, isEdit] { editorDismissed(isEdit); }, platform_, host());
+        coordinator_.clock(), [this, isEdit] { editorDismissed(isEdit); }, platform_, host());
     sheet->setObjectName(QStringLiteral("tap.bindingEditor"));
     sheet->setWindowModality(Qt::WindowModal);
     editor_ = sheet;

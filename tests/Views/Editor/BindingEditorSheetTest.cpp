@@ -8,6 +8,7 @@
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
 #include "support/LogCapture.h"
+#include "support/WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -47,12 +48,11 @@ struct Editor {
         f.setBindings(std::move(bindings));
         f.clock.advance(5.0);
         sheet = std::make_unique<BindingEditorSheet>(mode, store(), recorder(),
-                                                     f.coordinator->trackpad(), [this] {
+                                                     f.coordinator->trackpad(), f.clock, [this] {
                                                          ++dismissed;
                                                          if (dismissDeletes)
                                                              sheet.reset();
                                                      });
-        sheet->setClock(f.clock);
     }
 
     const BindingEditorSheet::EditingState& editingState() { return sheet->editingState(); }
@@ -60,17 +60,12 @@ struct Editor {
     PositionRecorder& recorder() { return f.coordinator->recorder(); }
     std::vector<TapPositionMapping> stored() { return store().activeProfile()->bindings; }
 
-    template <typename T> T* get(const char* name) {
-        auto* w = sheet->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
-    }
+    template <typename T> T* get(const char* name) { return test::child<T>(sheet.get(), name); }
     template <typename T> T* find(const char* name) {
         return sheet->findChild<T*>(QString::fromLatin1(name));
     }
     QString text(const char* name) { return get<QLabel>(name)->text(); }
-    bool shown(const char* name) { return get<QWidget>(name)->isVisibleTo(sheet.get()); }
+    bool shown(const char* name) { return test::shownIn(sheet.get(), name); }
     QPushButton* button(const char* name) { return get<QPushButton>(name); }
     TrackpadMapView* map() { return get<TrackpadMapView>("editor.trackpadMap"); }
 
@@ -731,7 +726,7 @@ private slots:
         e.button("editor.cancel")->click();
         QVERIFY(e.stored().empty());
         BindingEditorSheet next(Mode::create(), e.store(), e.recorder(),
-                                e.f.coordinator->trackpad(), [] {});
+                                e.f.coordinator->trackpad(), e.f.clock, [] {});
         QCOMPARE(next.editingState().name, QStringLiteral("New Binding"));
         QCOMPARE(next.editingState().action, TapAction::switchDesktopRight);
         QVERIFY(next.mappingId() != e.sheet->mappingId());

@@ -4,6 +4,7 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/SettingsWindow/SettingsWindow.h"
 #include "support/CoordinatorFixture.h"
+#include "support/WidgetLookup.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,14 +35,9 @@ struct Screen {
     CoordinatorFixture f{&UserDefaults::standard()};
     GeneralSettingsView view{f.settings, *f.coordinator};
 
-    template <typename T> T* get(const char* name) {
-        auto* w = view.findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
-    }
+    template <typename T> T* get(const char* name) { return test::child<T>(&view, name); }
     QString text(const char* name) { return get<QLabel>(name)->text(); }
-    bool shown(const char* name) { return get<QWidget>(name)->isVisibleTo(&view); }
+    bool shown(const char* name) { return test::shownIn(&view, name); }
     QString symbol() { return get<QLabel>("readoutSymbol")->property("symbolName").toString(); }
     void tap(double major) {
         f.clock.advance(1.0);

@@ -9,6 +9,7 @@
 #include "Views/Onboarding/StepDots.h"
 #include "support/SimulatedDesktop.h"
 #include "support/VirtualClock.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -50,17 +51,9 @@ struct Walkthrough {
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    template <typename T> T* get(const QString& name) {
-        auto* w = view->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString& name) { get<QAbstractButton>(name)->click(); }
-    bool shown(const QString& name) {
-        auto* w = view->findChild<QWidget*>(name);
-        return w && w->isVisibleTo(view.get());
-    }
+    template <typename T> T* get(const QString& name) { return test::child<T>(view.get(), name); }
+    void click(const QString& name) { test::clickChild(view.get(), name); }
+    bool shown(const QString& name) { return test::shownIn(view.get(), name); }
     int checks() { return desktop.callsMatching({"isProcessTrusted"}).size(); }
     int preflights() { return desktop.callsMatching({"preflightAccess"}).size(); }
 };

@@ -12,6 +12,7 @@
 #include "support/LogCapture.h"
 #include "support/SimulatedDesktop.h"
 #include "support/VirtualClock.h"
+#include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
 #include <QMessageBox>
@@ -51,18 +52,13 @@ struct Screen {
         desktop.clearCalls();
     }
 
-    template <typename T> T* get(const QString& name) {
-        auto* w = view->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
-    }
-    void click(const QString& name) { get<QAbstractButton>(name)->click(); }
+    template <typename T> T* get(const QString& name) { return test::child<T>(view.get(), name); }
+    void click(const QString& name) { test::clickChild(view.get(), name); }
     QString tag(const QString& key) { return get<CapsuleTag>("perm.tag." + key)->text(); }
     QString icon(const QString& key) {
         return get<SymbolLabel>("perm.status." + key)->symbolName();
     }
-    bool bannerShown() { return get<QWidget>("perm.stuckBanner")->isVisibleTo(view.get()); }
+    bool bannerShown() { return test::shownIn(view.get(), "perm.stuckBanner"); }
     QStringList opened() { return desktop.callsMatching({"openUrl"}); }
     int attempts() {
         return static_cast<int>(defaults.arrayForKey(PermissionsManager::grantAttemptsKey)

@@ -3,6 +3,7 @@
 #include "Managers/InstalledAppsProvider.h"
 #include "Views/Pickers/AppPickerListModel.h"
 #include "support/SimulatedDesktop.h"
+#include "support/WidgetLookup.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -55,12 +56,9 @@ struct Picker {
         QTRY_VERIFY(view->provider() && !view->provider()->isLoading());
     }
     template <typename T = QWidget> T* get(const char* name) {
-        auto* w = view->findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
+        return test::child<T>(view.get(), name);
     }
-    bool shown(const char* name) { return get(name)->isVisibleTo(view.get()); }
+    bool shown(const char* name) { return test::shownIn(view.get(), name); }
     QString text(const char* name) { return get<QLabel>(name)->text(); }
     void click(const char* name) { QTest::mouseClick(get<QToolButton>(name), Qt::LeftButton); }
     QListView* list() { return get<QListView>("appPicker.list"); }

@@ -2,6 +2,7 @@
 
 #include "Views/Pickers/WindowPickerRow.h"
 #include "support/SimulatedDesktop.h"
+#include "support/WidgetLookup.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -33,12 +34,9 @@ struct Picker {
         QVERIFY(QTest::qWaitForWindowExposed(view.get()));
     }
     template <typename T = QWidget> T* get(const QString& name) {
-        auto* w = view->findChild<T*>(name);
-        if (!w)
-            qFatal("no %s", qPrintable(name));
-        return w;
+        return test::child<T>(view.get(), name);
     }
-    bool shown(const QString& name) { return get(name)->isVisibleTo(view.get()); }
+    bool shown(const QString& name) { return test::shownIn(view.get(), name); }
     QString text(const QString& name) { return get<QLabel>(name)->text(); }
     QString error() { return view->refreshError().value_or(QStringLiteral("<none>")); }
     std::vector<std::uint32_t> visibleIds() {

@@ -6,6 +6,7 @@
 #include "Views/Tap/BindingsBox.h"
 #include "Views/Tap/ProfileNameSheet.h"
 #include "support/CoordinatorFixture.h"
+#include "support/WidgetLookup.h"
 
 #include <QComboBox>
 #include <QFile>
@@ -30,14 +31,9 @@ struct Screen {
         view.resize(640, 900);
         view.show();
     }
-    template <typename T = QWidget> T* get(const char* name) {
-        auto* w = view.findChild<T*>(QString::fromLatin1(name));
-        if (!w)
-            qFatal("no %s", name);
-        return w;
-    }
-    void click(const char* name) { get<QPushButton>(name)->click(); }
-    bool shown(const char* name) { return get(name)->isVisibleTo(&view); }
+    template <typename T = QWidget> T* get(const char* name) { return test::child<T>(&view, name); }
+    void click(const char* name) { test::clickChild(&view, name); }
+    bool shown(const char* name) { return test::shownIn(&view, name); }
     QComboBox* picker() { return get<QComboBox>("tap.profilePicker"); }
     QUuid pickerId() { return picker()->currentData().toUuid(); }
     // Queued closes and deferred deletions run.
@@ -362,7 +358,7 @@ private slots:
         QVERIFY(!s.view.exportDocument());
         const auto written = ProfileJSONDocument::readFile(path);
         QVERIFY(written);
-        const auto decoded = ProfileExport::decoded(*written);
+        const auto decoded = ProfileExport::decoded(*written, true);
         QVERIFY(decoded);
         QCOMPARE(decoded->profile, *s.store.activeProfile());
 
