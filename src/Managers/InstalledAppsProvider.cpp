@@ -14,6 +14,9 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <set>
+#include <sys/stat.h>
+#include <utility>
 
 namespace dabswell {
 
@@ -36,10 +39,31 @@ QString withoutSuffix(const QString& name) {
     return name.left(name.size() - kSuffix.size());
 }
 
+// A folder's identity, links followed; absent when path is no folder.
+using FolderId = std::pair<dev_t, ino_t>;
+std::optional<FolderId> folderId(const QString& path) {
+    struct stat st {};
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0 || !S_ISDIR(st.st_mode))
+        return std::nullopt;
+    return FolderId{st.st_dev, st.st_ino};
+}
+
+bool stopped(const std::atomic<bool>* stop) {
+    return stop && stop->load(std::memory_order_relaxed);
+}
+
 } // namespace
 
 InstalledAppsProvider::InstalledAppsProvider(ApplicationFolders* folders, QObject* parent)
-    : QObject(parent), folders_(folders) {}
+    : QObject(parent), folders_(folders) {
+    // The application's thread pool waits for its tasks when the application ends.
+    if (auto* app = QCoreApplication::instance())
+        connect(app, &QCoreApplication::aboutToQuit, this, [stop = stop_] { stop->store(true); });
+}
+
+InstalledAppsProvider::~InstalledAppsProvider() {
+    stop_->store(true);
+}
 
 QStringList InstalledAppsProvider::scanRoots() const {
     return folders_ ? folders_->scanRoots() : QStringList();
@@ -66,22 +90,30 @@ std::optional<InstalledApp> InstalledAppsProvider::makeApp(const QString& path, 
 }
 
 std::vector<InstalledApp> InstalledAppsProvider::scan(const QStringList& roots,
-                                                      const ApplicationEntryReader& reader) {
-    // The candidates in the order met: a later one with the same id replaces an earlier one.
+                                                      const ApplicationEntryReader& reader,
+                                                      const std::atomic<bool>* stop) {
+    // The candidates in the order met: a later one with the same id shadows an earlier one.
     struct Candidate {
         QString path;
         QString id;
     };
     std::vector<Candidate> candidates;
+    // Every root counts as listed from the start, so a link to one is never followed.
+    std::set<FolderId> listed;
+    for (const QString& root : roots)
+        if (const auto id = folderId(root))
+            listed.insert(*id);
     for (const QString& root : roots) {
         if (!QFileInfo::exists(root))
             continue;
         const QDir rootDir(root);
         for (const QString& name : listing(root)) {
+            if (stopped(stop))
+                return {};
             const QString path = rootDir.filePath(name);
             if (isEntryName(name)) {
                 candidates.push_back({path, withoutSuffix(name)});
-            } else if (QFileInfo(path).isDir()) {
+            } else if (const auto id = folderId(path); id && listed.insert(*id).second) {
                 // One folder below a root: the folder's name prefixes the id
                 // (kde/foo.desktop is kde-foo). Nothing deeper is looked at.
                 const QDir sub(path);
@@ -93,10 +125,19 @@ std::vector<InstalledApp> InstalledAppsProvider::scan(const QStringList& roots,
         }
     }
 
+    // The desktop-entry rule: the entry of highest precedence decides for its id, so a user's
+    // Hidden or NoDisplay copy removes the application it shadows.
+    std::map<QString, std::size_t> deciding;
+    for (std::size_t i = 0; i < candidates.size(); ++i)
+        deciding.insert_or_assign(candidates[i].id, i);
     std::map<QString, InstalledApp> byId;
-    for (const Candidate& c : candidates)
+    for (const auto& [id, index] : deciding) {
+        if (stopped(stop))
+            return {};
+        const Candidate& c = candidates[index];
         if (auto app = makeApp(c.path, c.id, reader))
             byId.insert_or_assign(app->id, std::move(*app));
+    }
 
     std::vector<InstalledApp> apps;
     apps.reserve(byId.size());
@@ -125,13 +166,13 @@ void InstalledAppsProvider::reload() {
         folders_ ? folders_->entryReader(pixels) : nullptr;
     QPointer<InstalledAppsProvider> self(this);
 
-    // Detached: nothing waits for the scan and nothing cancels it. It touches no state of the
-    // provider; its result goes back through the main thread's event queue, and a provider
-    // gone by then receives nothing.
-    QThreadPool::globalInstance()->start([self, roots, reader, scale]() mutable {
+    // Detached: nothing waits for the scan. It touches no state of the provider; its result
+    // goes back through the main thread's event queue, and a provider gone by then receives
+    // nothing. The provider's going (or the application's end) stops it at its next entry.
+    QThreadPool::globalInstance()->start([self, roots, reader, scale, stop = stop_]() mutable {
         std::vector<InstalledApp> apps;
         if (reader) {
-            apps = scan(roots, *reader);
+            apps = scan(roots, *reader, stop.get());
             for (InstalledApp& app : apps)
                 if (!app.icon.isNull())
                     app.icon.setDevicePixelRatio(scale);

@@ -7,6 +7,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <atomic>
 
 using namespace dabswell;
 using dabswell::test::SimulatedDesktop;
@@ -55,6 +56,52 @@ struct Tree {
         return InstalledAppsProvider::scan(roots, *desktop.entryReader(18));
     }
 };
+
+// Every entry is an application named after its file.
+struct AnyEntryReader final : ApplicationEntryReader {
+    std::optional<ApplicationEntryInfo> read(const QString& path) const override {
+        return info(QFileInfo(path).completeBaseName());
+    }
+};
+
+// Folders whose reader counts its reads and holds the first one until the test lets it go.
+struct CountingFolders final : ApplicationFolders {
+    QStringList roots;
+    std::shared_ptr<std::atomic<int>> reads = std::make_shared<std::atomic<int>>(0);
+    std::shared_ptr<QSemaphore> started = std::make_shared<QSemaphore>(0);
+    std::shared_ptr<QSemaphore> gate = std::make_shared<QSemaphore>(0);
+
+    struct Reader final : ApplicationEntryReader {
+        std::shared_ptr<std::atomic<int>> reads;
+        std::shared_ptr<QSemaphore> started, gate;
+        std::optional<ApplicationEntryInfo> read(const QString&) const override {
+            if (reads->fetch_add(1) == 0) {
+                started->release();
+                gate->acquire();
+            }
+            return info(QStringLiteral("App"));
+        }
+    };
+    std::optional<std::vector<ApplicationFolderEntry>> listEntries() const override { return {}; }
+    std::optional<ApplicationBundleInfo> bundleInfo(const QString&) const override { return {}; }
+    QStringList scanRoots() const override { return roots; }
+    std::shared_ptr<const ApplicationEntryReader> entryReader(int) const override {
+        auto reader = std::make_shared<Reader>();
+        reader->reads = reads;
+        reader->started = started;
+        reader->gate = gate;
+        return reader;
+    }
+
+    // A big tree: kEntries empty entries in one root.
+    static constexpr int kEntries = 3000;
+    void generate(Tree& t) {
+        const QString root = t.root(QStringLiteral("big"));
+        for (int i = 0; i < kEntries; ++i)
+            t.entry(root, QStringLiteral("app%1.desktop").arg(i));
+        roots = {root};
+    }
+};
 } // namespace
 
 class InstalledAppsProviderTest : public QObject {
@@ -74,6 +121,43 @@ private slots:
         // Identity is the id alone.
         QCOMPARE(apps[0], (InstalledApp{"org.example.Editor", "x", "y", QImage()}));
         QCOMPARE(qHash(apps[0]), qHash(InstalledApp{"org.example.Editor", {}, {}, {}}));
+    }
+
+    // Menu editors hide an application with a Hidden or NoDisplay copy in the user's folder:
+    // the copy decides for its id, listed or not.
+    void entryOfHighestPrecedenceDecidesEvenWhenHidden() {
+        Tree t;
+        const QString system = t.root("usr/share/applications");
+        const QString user = t.root("home/.local/share/applications");
+        t.entry(system, "vim.desktop", info("Vim"));
+        t.entry(user, "vim.desktop", std::nullopt); // the reader says: hidden
+        t.entry(system, "display-im6.q16.desktop", info("ImageMagick"));
+        t.entry(user, "display-im6.q16.desktop", std::nullopt);
+        t.entry(system, "shown-by-user.desktop", std::nullopt);
+        t.entry(user, "shown-by-user.desktop", info("Shown"));
+        t.entry(system, "untouched.desktop", info("Untouched"));
+        QCOMPARE(ids(t.scan({system, user})), QStringList({"shown-by-user", "untouched"}));
+    }
+
+    // A link to a folder already scanned (the root itself, another root) is not followed: its
+    // entries would come back under other ids.
+    void linksBackIntoScannedFoldersAreNotFollowed() {
+        Tree t;
+        const QString system = t.root("system");
+        const QString user = t.root("user");
+        t.entry(system, "sys.desktop");
+        t.entry(user, "a.desktop");
+        t.entry(user, "kde/b.desktop");
+        QVERIFY(QFile::link(".", QDir(user).filePath("loop")));
+        QVERIFY(QFile::link("..", QDir(user).filePath("kde/up")));
+        QVERIFY(QFile::link(system, QDir(user).filePath("system-link")));
+        QVERIFY(QFile::link(user, QDir(system).filePath("user-link")));
+        // A link to a folder scanned nowhere else is an ordinary folder.
+        const QString elsewhere = t.root("elsewhere");
+        t.entry(elsewhere, "c.desktop");
+        QVERIFY(QFile::link(elsewhere, QDir(user).filePath("vendor")));
+        QCOMPARE(ids(InstalledAppsProvider::scan({system, user}, AnyEntryReader())),
+                 QStringList({"a", "kde-b", "vendor-c", "sys"}));
     }
 
     void rootListedTwiceGivesOneRecord() {
@@ -215,12 +299,43 @@ private slots:
         QCoreApplication::processEvents(); // the late result finds nobody
     }
 
+    // Quitting does not wait for a scan: a provider that goes stops its scans at the next entry.
+    void goneProviderStopsItsScan() {
+        Tree t;
+        CountingFolders folders;
+        folders.generate(t);
+        auto* provider = new InstalledAppsProvider(&folders);
+        provider->reload();
+        QVERIFY(folders.started->tryAcquire(1, 5000));
+        delete provider;
+        folders.gate->release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(folders.reads->load(), 1);
+        QCoreApplication::processEvents();
+    }
+
     void withoutFoldersNothingIsListed() {
         InstalledAppsProvider provider(nullptr);
         provider.reload();
         QVERIFY(provider.isLoading());
         QTRY_VERIFY(!provider.isLoading());
         QVERIFY(provider.apps().empty());
+    }
+
+    // The application's end stops the scans of providers that still live, since the
+    // application's thread pool waits for them. (Last: it ends the event loop.)
+    void quittingStopsRunningScans() {
+        Tree t;
+        CountingFolders folders;
+        folders.generate(t);
+        InstalledAppsProvider provider(&folders);
+        provider.reload();
+        QVERIFY(folders.started->tryAcquire(1, 5000));
+        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QCoreApplication::exec();
+        folders.gate->release();
+        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QCOMPARE(folders.reads->load(), 1);
     }
 };
 

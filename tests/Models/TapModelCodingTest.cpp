@@ -6,7 +6,9 @@
 
 #include <QRandomGenerator>
 #include <QTest>
+#include <clocale>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 
@@ -339,6 +341,8 @@ void TapModelCodingTest::decimalsReadToTheNearestDouble() {
     QRandomGenerator random(42);
     QByteArray samples;
     std::vector<double> expected;
+    // The C library's reading in the C locale: JSON's decimal point is a point everywhere.
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
     for (int i = 0; i < 20000; ++i) {
         const int digits = 1 + int(random.bounded(17));
         QByteArray number;
@@ -352,11 +356,12 @@ void TapModelCodingTest::decimalsReadToTheNearestDouble() {
         const QByteArray text = (random.bounded(2) ? "-" : "") + (whole.isEmpty() ? "0" : whole) +
                                 (fraction.isEmpty() ? "" : "." + fraction);
         samples += (samples.isEmpty() ? "" : ",") + QByteArray(R"({"x":)") + text + R"(,"y":0})";
-        double value = std::strtod(text.constData(), nullptr);
+        double value = strtod_l(text.constData(), nullptr, c);
         if (fraction.isEmpty() && value == 0.0)
             value = 0.0; // "-0" is the integer 0
         expected.push_back(value);
     }
+    freelocale(c);
     const auto read = StoredProfilesReader::mappings(
         "[" + object(kHead + R"(,"samples":[)" + samples + "]") + "]", true);
     QVERIFY(read && read->size() == 1);

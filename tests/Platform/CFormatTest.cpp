@@ -2,6 +2,7 @@
 
 #include <QTest>
 #include <QThread>
+#include <clocale>
 #include <cstdio>
 
 using namespace dabswell;
@@ -11,6 +12,17 @@ namespace {
 QString libraryHalf() {
     char buf[16];
     std::snprintf(buf, sizeof buf, "%.1f", 0.5);
+    return QString::fromLatin1(buf);
+}
+
+// What printf writes in the C locale, on this thread only, whatever the process's locale.
+QString cLocalePrintf(int decimals, double value) {
+    const locale_t c = newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    const locale_t previous = uselocale(c);
+    char buf[512];
+    std::snprintf(buf, sizeof buf, "%.*f", decimals, value);
+    uselocale(previous);
+    freelocale(c);
     return QString::fromLatin1(buf);
 }
 
@@ -45,12 +57,7 @@ private slots:
         char buffer[512];
         char* end = cformatFixed(buffer, buffer + sizeof buffer, value, decimals);
         QVERIFY(end);
-        char expected[512];
-        std::snprintf(expected, sizeof expected, "%.*f", decimals, value);
-        if (commaLocaleExpected())
-            QCOMPARE(QString::fromLatin1(buffer, end - buffer), cformat("%.*f", decimals, value));
-        else
-            QCOMPARE(QString::fromLatin1(buffer, end - buffer), QString::fromLatin1(expected));
+        QCOMPARE(QString::fromLatin1(buffer, end - buffer), cLocalePrintf(decimals, value));
         QVERIFY(!cformatFixed(buffer, buffer + 2, 123.0, 1));
     }
 

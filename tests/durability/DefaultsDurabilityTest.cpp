@@ -13,7 +13,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -177,7 +179,10 @@ void DefaultsDurabilityTest::unreadableFileIsKeptAsideWhereTheFolderAllows() {
         QCOMPARE(::chown(QFile::encodeName(folder).constData(), 65534, 65534), 0);
     QString err;
     QCOMPARE(probe(path, &err), QStringLiteral("writes=1 set=1"));
-    QVERIFY2(err.contains(QStringLiteral("cannot be read (Permission denied); moved it to ")),
+    // The system's reason, in the user's language.
+    const QString reason = QString::fromLocal8Bit(std::strerror(EACCES));
+    QVERIFY2(err.contains(QStringLiteral("cannot be read (") + reason +
+                          QStringLiteral("); moved it to ")),
              qPrintable(err));
     const QStringList aside =
         QDir(folder).entryList({QStringLiteral("defaults.json.unreadable-*")});

@@ -1,6 +1,9 @@
 // What the scan of installed applications reads from real desktop entries through the X11
 // backend: which entries are launchable applications, their names and their theme icons.
 // Needs no X session.
+#include "Managers/InstalledAppsProvider.h"
+#include "Platform/Log.h"
+#include "Platform/X11/DesktopEntries.h"
 #include "Platform/X11/X11ApplicationFolders.h"
 
 #include <QIcon>
@@ -82,26 +85,77 @@ private slots:
     }
 
     void names_data() {
+        QTest::addColumn<QByteArray>("language");
         QTest::addColumn<QString>("keys");
         QTest::addColumn<std::optional<QString>>("localized");
         QTest::addColumn<std::optional<QString>>("name");
         using O = std::optional<QString>;
-        QTest::newRow("translated") << "Name=Viewer\nName[de]=Betrachter\n"
-                                    << O("Betrachter") << O("Viewer");
-        QTest::newRow("untranslated") << "Name=Viewer\n" << O("Viewer") << O("Viewer");
-        QTest::newRow("empty translation") << "Name=Viewer\nName[de]=\n" << O("") << O("Viewer");
-        QTest::newRow("no name") << "" << O() << O();
+        const QString both = "Name=Viewer\nName[de]=Betrachter\n";
+        QTest::newRow("translated") << QByteArray("de") << both << O("Betrachter") << O("Viewer");
+        QTest::newRow("regional") << QByteArray("de_DE.UTF-8") << both << O("Betrachter")
+                                  << O("Viewer");
+        QTest::newRow("other language") << QByteArray("fr") << both << O("Viewer") << O("Viewer");
+        QTest::newRow("untranslated") << QByteArray("de") << "Name=Viewer\n"
+                                      << O("Viewer") << O("Viewer");
+        QTest::newRow("empty translation") << QByteArray("de") << "Name=Viewer\nName[de]=\n"
+                                           << O("") << O("Viewer");
+        QTest::newRow("no name") << QByteArray("de") << "" << O() << O();
     }
     void names() {
+        QFETCH(QByteArray, language);
         QFETCH(QString, keys);
         QFETCH(std::optional<QString>, localized);
         QFETCH(std::optional<QString>, name);
+        qputenv("LANGUAGE", language);
         const QString path = write(QString("names/%1.desktop").arg(QTest::currentDataTag()),
                                    "[Desktop Entry]\nType=Application\nExec=true\n" + keys);
         const auto info = read(path);
+        qputenv("LANGUAGE", "de");
         QVERIFY(info);
-        QCOMPARE(info->localizedName, localized);
-        QCOMPARE(info->name, name);
+        QCOMPARE(info->localizedName.value_or("(none)"), localized.value_or("(none)"));
+        QCOMPARE(info->name.value_or("(none)"), name.value_or("(none)"));
+    }
+
+    // A huge entry is passed over and a long name cut, each with a line saying so, so that
+    // neither holds up the picker that lists them.
+    void oversizedTextsAreBounded() {
+        QStringList lines;
+        const auto previous = Log::setSink([&](Log::Stream, const QString& l) { lines << l; });
+        const QString head = "[Desktop Entry]\nType=Application\nExec=true\n";
+        const QString huge = write("bounded/huge.desktop",
+                                   head + "Name=" + QString(2 * 1024 * 1024, QLatin1Char('x')));
+        const QString longName = QString(300, QLatin1Char('n'));
+        const QString cut = write("bounded/long.desktop", head + "Name=" + longName + "\n" +
+                                                              "Icon=" + QString(5000, 'i') + "\n");
+        const auto hugeInfo = read(huge);
+        const auto cutInfo = read(cut);
+        Log::setSink(previous);
+        QVERIFY(!hugeInfo);
+        QVERIFY(cutInfo);
+        const QString kept = longName.left(x11::DesktopEntries::kMaxNameLength);
+        QCOMPARE(cutInfo->localizedName.value_or("(none)"), kept);
+        QCOMPARE(cutInfo->name.value_or("(none)"), kept);
+        QCOMPARE(lines,
+                 QStringList({"Desktop entry " + huge + " is larger than 1048576 bytes, skipped",
+                              "Desktop entry " + cut + ": Name longer than 256 characters, cut"}));
+    }
+
+    // A menu editor's Hidden or NoDisplay copy in the user's folder hides the system's entry.
+    void userCopyHidesTheSystemEntry() {
+        const QString entry = "[Desktop Entry]\nType=Application\nExec=true\nName=%1\n%2";
+        write("sys1/applications/dabswell-vim.desktop", entry.arg("Vim", ""));
+        write("user/applications/dabswell-vim.desktop", entry.arg("Vim", "Hidden=true\n"));
+        write("sys2/applications/dabswell-display.desktop", entry.arg("Display", ""));
+        write("user/applications/dabswell-display.desktop",
+              entry.arg("Display", "NoDisplay=true\n"));
+        write("sys2/applications/dabswell-kept.desktop", entry.arg("Kept", ""));
+        x11::X11ApplicationFolders folders;
+        const auto apps =
+            InstalledAppsProvider::scan(folders.scanRoots(), *folders.entryReader(18));
+        QStringList ids;
+        for (const auto& app : apps)
+            ids << app.id;
+        QCOMPARE(ids, QStringList({"dabswell-kept"}));
     }
 
     void iconsComeFromTheThemeAtTheNearestSize() {

@@ -65,16 +65,40 @@ private slots:
         QCOMPARE(it->isApplication, real);
     }
 
+    // The name in the user's language where the entry has one, whatever the process locale.
+    void bundleInfoGivesNameAndProgram_data() {
+        QTest::addColumn<QByteArray>("language");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("German") << QByteArray("de") << "Betrachter";
+        QTest::newRow("Austrian German") << QByteArray("de_AT.UTF-8") << "Betrachter";
+        QTest::newRow("French, no translation") << QByteArray("fr") << "Viewer";
+        QTest::newRow("untranslated") << QByteArray("C") << "Viewer";
+    }
     void bundleInfoGivesNameAndProgram() {
+        QFETCH(QByteArray, language);
+        QFETCH(QString, name);
+        const QByteArray before = qgetenv("LANGUAGE");
+        qputenv("LANGUAGE", language);
         const QString path = write("org.example.Viewer.desktop",
                                    "[Desktop Entry]\nType=Application\nName=Viewer\n"
                                    "Name[de]=Betrachter\nExec=/usr/bin/env --opt %U\n");
         x11::X11ApplicationFolders folders;
         const auto info = folders.bundleInfo(path);
+        qputenv("LANGUAGE", before);
         QVERIFY(info);
-        QCOMPARE(info->displayName, QStringLiteral("Viewer"));
-        QCOMPARE(info->executable, QStringLiteral("env"));
+        QCOMPARE(info->displayName.value_or("(none)"), name);
+        QCOMPARE(info->executable.value_or("(none)"), QStringLiteral("env"));
         QVERIFY(!folders.bundleInfo(home_.filePath("applications/missing.desktop")));
+    }
+
+    // Reading a huge file would hold up the caller, and no real entry is that big.
+    void oversizedEntryIsNoApplication() {
+        const QString path =
+            write("huge.desktop", "[Desktop Entry]\nType=Application\nExec=true\nName=" +
+                                      QString(2 * 1024 * 1024, QLatin1Char('x')) + "\n");
+        QVERIFY(!x11::X11ApplicationFolders::isApplicationEntry(path));
+        x11::X11ApplicationFolders folders;
+        QVERIFY(!folders.bundleInfo(path));
     }
 };
 

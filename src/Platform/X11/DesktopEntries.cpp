@@ -1,5 +1,7 @@
 #include "Platform/X11/DesktopEntries.h"
 
+#include "Platform/Log.h"
+
 #include <QDir>
 #include <QFileInfo>
 
@@ -13,6 +15,30 @@ namespace {
 
 QString fromUtf8(const char* s) {
     return s ? QString::fromUtf8(s) : QString();
+}
+
+// A name within kMaxNameLength, never split inside a surrogate pair.
+QString boundedName(QString name, const QString& path) {
+    if (name.size() <= DesktopEntries::kMaxNameLength)
+        return name;
+    qsizetype keep = DesktopEntries::kMaxNameLength;
+    if (name.at(keep - 1).isHighSurrogate())
+        --keep;
+    if (!path.isEmpty())
+        Log::err(QStringLiteral("Desktop entry %1: Name longer than %2 characters, cut")
+                     .arg(path)
+                     .arg(DesktopEntries::kMaxNameLength));
+    name.truncate(keep);
+    return name;
+}
+
+// The string value of a key as GIO gives it, owned.
+std::optional<QString> takeString(gchar* value) {
+    if (!value)
+        return std::nullopt;
+    QString text = QString::fromUtf8(value);
+    g_free(value);
+    return text;
 }
 
 QString stripDesktopSuffix(QString id) {
@@ -42,7 +68,7 @@ DesktopEntry toEntry(const Gio& gio, GDesktopAppInfo* info) {
     e.path = fromUtf8(gio.g_desktop_app_info_get_filename(info));
     if (e.id.isEmpty())
         e.id = stripDesktopSuffix(QFileInfo(e.path).fileName());
-    e.name = fromUtf8(gio.g_app_info_get_name(app));
+    e.name = boundedName(fromUtf8(gio.g_app_info_get_name(app)), {});
     e.executable = programOf(gio, app);
     e.startupWMClass = fromUtf8(gio.g_desktop_app_info_get_startup_wm_class(info));
     e.shown = gio.g_app_info_should_show(app);
@@ -84,8 +110,11 @@ std::vector<DesktopEntry> collect(bool shownOnly) {
     GList* list = gio->g_app_info_get_all();
     for (GList* it = list; it; it = it->next) {
         if (gio->isDesktopAppInfo(it->data) &&
-            (!shownOnly || gio->g_app_info_should_show(gio->appInfo(it->data))))
-            out.push_back(toEntry(*gio, gio->desktopAppInfo(it->data)));
+            (!shownOnly || gio->g_app_info_should_show(gio->appInfo(it->data)))) {
+            DesktopEntry entry = toEntry(*gio, gio->desktopAppInfo(it->data));
+            if (DesktopEntries::withinSizeLimit(entry.path))
+                out.push_back(std::move(entry));
+        }
     }
     g_list_free_full(list, gio->g_object_unref);
     std::sort(out.begin(), out.end(),
@@ -113,11 +142,13 @@ std::optional<DesktopEntry> DesktopEntries::byId(const QString& id) {
         return std::nullopt;
     DesktopEntry e = toEntry(*gio, info);
     gio->g_object_unref(info);
+    if (!withinSizeLimit(e.path))
+        return std::nullopt;
     return e;
 }
 
 std::optional<DesktopEntry> DesktopEntries::byPath(const QString& path) {
-    if (!path.endsWith(QLatin1String(".desktop")))
+    if (!path.endsWith(QLatin1String(".desktop")) || !withinSizeLimit(path))
         return std::nullopt;
     const Gio* gio = Gio::get();
     if (!gio)
@@ -139,6 +170,12 @@ std::optional<ScannedDesktopEntry> DesktopEntries::readLaunchable(const QString&
     const Gio* gio = Gio::get();
     if (!gio)
         return std::nullopt;
+    if (!withinSizeLimit(path)) {
+        Log::err(QStringLiteral("Desktop entry %1 is larger than %2 bytes, skipped")
+                     .arg(path)
+                     .arg(kMaxEntryBytes));
+        return std::nullopt;
+    }
     const QByteArray file = QFile::encodeName(path);
     // GIO loads only Type=Application entries whose TryExec and program are found.
     GDesktopAppInfo* info = gio->g_desktop_app_info_new_from_filename(file.constData());
@@ -149,22 +186,26 @@ std::optional<ScannedDesktopEntry> DesktopEntries::readLaunchable(const QString&
         !gio->g_desktop_app_info_get_nodisplay(info) &&
         gio->g_app_info_get_executable(gio->appInfo(info)) != nullptr) {
         ScannedDesktopEntry e;
-        if (gchar* localized = gio->g_desktop_app_info_get_locale_string(info, "Name")) {
-            e.localizedName = QString::fromUtf8(localized);
-            g_free(localized);
-        }
-        if (gchar* name = gio->g_desktop_app_info_get_string(info, "Name")) {
-            e.name = QString::fromUtf8(name);
-            g_free(name);
-        }
-        if (gchar* icon = gio->g_desktop_app_info_get_string(info, "Icon")) {
-            e.icon = QString::fromUtf8(icon);
-            g_free(icon);
-        }
+        e.localizedName = takeString(gio->g_desktop_app_info_get_locale_string(info, "Name"));
+        e.name = takeString(gio->g_desktop_app_info_get_string(info, "Name"));
+        // One line for both: the untranslated name is cut silently when the shown one was.
+        if (e.localizedName)
+            e.localizedName = boundedName(*e.localizedName, path);
+        if (e.name)
+            e.name = boundedName(*e.name, e.localizedName ? QString() : path);
+        // No icon name or path is that long; such a value gets the generic icon.
+        if (auto icon = takeString(gio->g_desktop_app_info_get_string(info, "Icon"));
+            icon && icon->size() <= kMaxIconValueLength)
+            e.icon = std::move(*icon);
         out = std::move(e);
     }
     gio->g_object_unref(info);
     return out;
+}
+
+bool DesktopEntries::withinSizeLimit(const QString& path) {
+    const QFileInfo file(path);
+    return !file.exists() || file.size() <= kMaxEntryBytes;
 }
 
 QStringList DesktopEntries::folders() {
@@ -194,6 +235,8 @@ QString DesktopEntries::launchPath(const QString& path, const QString& display) 
     const Gio* gio = Gio::get();
     if (!gio)
         return QStringLiteral("launch failed");
+    if (!withinSizeLimit(path))
+        return QStringLiteral("not an application entry: %1").arg(path);
     const QByteArray file = QFile::encodeName(path);
     GDesktopAppInfo* info = gio->g_desktop_app_info_new_from_filename(file.constData());
     if (!info)

@@ -37,6 +37,15 @@ struct ScannedDesktopEntry {
 // ones with the same id.
 class DesktopEntries {
 public:
+    // A file larger than this is not read as an entry: GIO would read all of it on the
+    // caller's thread, and real entries, every translation included, stay far below.
+    static constexpr qint64 kMaxEntryBytes = 1024 * 1024;
+    // Names are cut to this many characters: a name is one line of a list, and a longer one
+    // only costs every measurement and search of that list.
+    static constexpr int kMaxNameLength = 256;
+    // An Icon value longer than a path can be names nothing.
+    static constexpr int kMaxIconValueLength = 4096;
+
     // Every application entry that may be shown, sorted by id.
     static std::vector<DesktopEntry> all();
     // Also the entries kept out of menus (NoDisplay, OnlyShowIn other desktops).
@@ -49,6 +58,8 @@ public:
     // Type=Application with a program, not Hidden, not NoDisplay, TryExec found. Safe on any
     // thread.
     static std::optional<ScannedDesktopEntry> readLaunchable(const QString& path);
+    // The file at path is no larger than kMaxEntryBytes (links followed).
+    static bool withinSizeLimit(const QString& path);
     // The folders searched, in precedence order.
     static QStringList folders();
 

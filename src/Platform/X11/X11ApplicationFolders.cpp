@@ -44,7 +44,8 @@ private:
 
 bool X11ApplicationFolders::isApplicationEntry(const QString& path) {
     const QFileInfo fi(path);
-    if (!fi.isFile() || !fi.fileName().endsWith(QLatin1String(ApplicationFolders::kEntrySuffix)))
+    if (!fi.isFile() || !fi.fileName().endsWith(QLatin1String(ApplicationFolders::kEntrySuffix)) ||
+        fi.size() > DesktopEntries::kMaxEntryBytes)
         return false;
     const Gio* gio = Gio::get();
     if (!gio)
