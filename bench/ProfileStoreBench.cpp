@@ -6,9 +6,11 @@
 #include "support/VirtualClock.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
-#include <nlohmann/json.hpp>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -128,54 +130,111 @@ void BM_LoadDefaultsFromFile(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadDefaultsFromFile)->Unit(benchmark::kMillisecond);
 
-// Baselines: what the same defaults document costs through nlohmann alone, a tree already built.
-nlohmann::ordered_json defaultsDocument() {
-    const QByteArray bytes = *TapModelCoding::encodeStoredProfiles(bigStore());
-    nlohmann::ordered_json doc = nlohmann::ordered_json::object();
-    doc[TapPositionMappings::kActiveKey] = "3F2504E0-4F89-11D3-9A0C-0305E82C3301";
-    doc[TapPositionMappings::kProfilesKey]["$data"] = bytes.toBase64().toStdString();
-    return doc;
+// Baselines that do the same work by other means.
+
+// The defaults file as the store leaves it, with the 100 x 100 profiles in it.
+QByteArray storedFile(const QString& path) {
+    {
+        UserDefaults defaults(path);
+        defaults.set(kKey, *TapModelCoding::encodeStoredProfiles(bigStore()));
+        defaults.flush();
+    }
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
 }
 
-void BM_BaselineNlohmannSave(benchmark::State& state) {
+std::optional<QString> optionalText(const QJsonObject& o, QLatin1StringView key) {
+    const QJsonValue v = o.value(key);
+    return v.isString() ? std::optional<QString>(v.toString()) : std::nullopt;
+}
+
+std::optional<double> optionalNumber(const QJsonObject& o, QLatin1StringView key) {
+    const QJsonValue v = o.value(key);
+    return v.isDouble() ? std::optional<double>(v.toDouble()) : std::nullopt;
+}
+
+TapPositionMapping mappingFrom(const QJsonObject& o) {
+    TapPositionMapping m;
+    m.id = QUuid::fromString(o.value(QLatin1StringView("id")).toString());
+    m.name = o.value(QLatin1StringView("name")).toString();
+    m.action = TapActions::fromRawValue(o.value(QLatin1StringView("action")).toString())
+                   .value_or(TapAction::none);
+    m.appName = optionalText(o, QLatin1StringView("appName"));
+    m.windowTitle = optionalText(o, QLatin1StringView("windowTitle"));
+    if (const auto w = optionalNumber(o, QLatin1StringView("targetWindowID")))
+        m.targetWindowID = static_cast<std::uint32_t>(*w);
+    for (const QJsonValue& sample : o.value(QLatin1StringView("samples")).toArray()) {
+        const QJsonObject xy = sample.toObject();
+        m.samples.push_back({xy.value(QLatin1StringView("x")).toDouble(),
+                             xy.value(QLatin1StringView("y")).toDouble()});
+    }
+    if (const auto at = optionalNumber(o, QLatin1StringView("lastRecordedAt")))
+        m.lastRecordedAt = Date{*at};
+    m.matchTolerance = o.value(QLatin1StringView("matchTolerance")).toDouble(1.0);
+    m.explicitMatchRadius = optionalNumber(o, QLatin1StringView("explicitMatchRadius"));
+    m.minimumPressure = o.value(QLatin1StringView("minimumPressure")).toDouble(0.0);
+    m.requireClick = o.value(QLatin1StringView("requireClick")).toBool(false);
+    m.clickForce = o.value(QLatin1StringView("clickForce")).toDouble(0.6);
+    return m;
+}
+
+// The file read, the defaults document parsed, its data value decoded from base64 and the
+// profiles parsed and copied into the same structs, through QJsonDocument. It checks less than
+// the store does.
+void BM_BaselineQJsonLoadIntoStructs(benchmark::State& state) {
     QTemporaryDir dir;
-    const std::string path = dir.filePath(QStringLiteral("defaults.json")).toStdString();
-    const std::string tmp = path + ".tmp";
-    const auto doc = defaultsDocument();
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    storedFile(path);
+    std::size_t bindings = 0;
     for (auto _ : state) {
-        const std::string text = doc.dump(2);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const QJsonObject root = QJsonDocument::fromJson(f.readAll()).object();
+        const QByteArray data = QByteArray::fromBase64(
+            root.value(kKey).toObject().value(QLatin1StringView("$data")).toString().toLatin1());
+        std::vector<TapProfile> profiles;
+        for (const QJsonValue& p : QJsonDocument::fromJson(data).array()) {
+            const QJsonObject o = p.toObject();
+            TapProfile profile{QUuid::fromString(o.value(QLatin1StringView("id")).toString()),
+                               o.value(QLatin1StringView("name")).toString(),
+                               {}};
+            for (const QJsonValue& b : o.value(QLatin1StringView("bindings")).toArray())
+                profile.bindings.push_back(mappingFrom(b.toObject()));
+            profiles.push_back(std::move(profile));
+        }
+        bindings = profiles.size() * profiles.front().bindings.size();
+        benchmark::DoNotOptimize(profiles.data());
+    }
+    state.counters["bindings"] = static_cast<double>(bindings);
+}
+BENCHMARK(BM_BaselineQJsonLoadIntoStructs)->Unit(benchmark::kMillisecond);
+
+// The floor of a save: the bytes of the stored file written to a temporary file, fsynced and
+// renamed over it, as the defaults do; no coding at all.
+void BM_BaselineFileFloorSave(benchmark::State& state) {
+    QTemporaryDir dir;
+    const QString qpath = dir.filePath(QStringLiteral("defaults.json"));
+    const QByteArray bytes = storedFile(qpath);
+    const std::string path = qpath.toStdString();
+    const std::string tmp = path + ".tmp";
+    for (auto _ : state) {
         const int fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-        size_t done = 0;
-        while (done < text.size()) {
-            const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        qsizetype done = 0;
+        while (done < bytes.size()) {
+            const ssize_t n =
+                ::write(fd, bytes.constData() + done, static_cast<size_t>(bytes.size() - done));
             if (n <= 0)
                 break;
-            done += static_cast<size_t>(n);
+            done += n;
         }
         ::fsync(fd);
         ::close(fd);
         ::rename(tmp.c_str(), path.c_str());
     }
+    state.SetBytesProcessed(state.iterations() * bytes.size());
 }
-BENCHMARK(BM_BaselineNlohmannSave)->Unit(benchmark::kMillisecond);
-
-void BM_BaselineNlohmannLoad(benchmark::State& state) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("defaults.json"));
-    {
-        QFile f(path);
-        f.open(QIODevice::WriteOnly);
-        f.write(QByteArray::fromStdString(defaultsDocument().dump(2)));
-    }
-    for (auto _ : state) {
-        QFile f(path);
-        f.open(QIODevice::ReadOnly);
-        const QByteArray bytes = f.readAll();
-        benchmark::DoNotOptimize(
-            nlohmann::json::parse(bytes.constData(), bytes.constData() + bytes.size()));
-    }
-}
-BENCHMARK(BM_BaselineNlohmannLoad)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BaselineFileFloorSave)->Unit(benchmark::kMillisecond);
 
 } // namespace
 

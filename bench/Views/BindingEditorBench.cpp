@@ -6,7 +6,9 @@
 #include "support/CoordinatorFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
+#include <QTest>
 #include <benchmark/benchmark.h>
 #include <memory>
 #include <vector>
@@ -33,6 +35,7 @@ struct OpenEditor {
     TrackpadMapView* map = nullptr;
     PaintCounter counter;
     std::vector<MTFinger> frame;
+    bool exposed = false;
 
     OpenEditor() {
         const TapPositionMapping b =
@@ -42,6 +45,8 @@ struct OpenEditor {
             BindingEditorSheet::Mode::edit(b), f.coordinator->positionMappings(),
             f.coordinator->recorder(), f.coordinator->trackpad(), f.clock, [] {});
         sheet->show();
+        // On a real X server nothing paints before the window manager has mapped the window.
+        exposed = QTest::qWaitForWindowExposed(sheet.get(), 5000);
         map = sheet->findChild<TrackpadMapView*>(QStringLiteral("editor.trackpadMap"));
         map->installEventFilter(&counter);
         frame.resize(5);
@@ -75,13 +80,22 @@ void BM_PictureRepaintFiveTouches(benchmark::State& state) {
 BENCHMARK(BM_PictureRepaintFiveTouches)->Unit(benchmark::kMicrosecond);
 
 // From a published contact frame to the repainted picture: the manager's frame, the editor's
-// reaction and the window's update pass that paints it.
+// reaction and the window's update pass that paints it, the event loop running until the paint
+// has happened (on xcb the window's update waits for the platform's next update request, and
+// the painted backing store is flushed to the server).
 void BM_FrameToRepaintedPicture(benchmark::State& state) {
     OpenEditor e;
+    if (!e.exposed) {
+        state.SkipWithError("the editor's window was not shown");
+        return;
+    }
+    QElapsedTimer waited;
     for (auto _ : state) {
         const int before = e.counter.paints;
         e.publish();
-        QApplication::processEvents();
+        waited.start();
+        while (e.counter.paints == before && waited.elapsed() < 1000)
+            QApplication::processEvents(QEventLoop::AllEvents);
         if (e.counter.paints == before) {
             state.SkipWithError("the frame did not repaint the picture");
             break;

@@ -6,22 +6,48 @@
 #include <QThread>
 #include <benchmark/benchmark.h>
 
-#include <unistd.h>
+#include <map>
 
 using dabswell::test::XSession;
 
 namespace {
 
-// CPU seconds (user + system) of a process so far.
-double cpuSeconds(qint64 pid) {
-    QFile f(QStringLiteral("/proc/%1/stat").arg(pid));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    const QString stat = QString::fromLatin1(f.readAll());
-    // Fields after the command name in parentheses; utime and stime are the 14th and 15th.
-    const QStringList fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    const double ticks = fields.value(11).toDouble() + fields.value(12).toDouble();
-    return ticks / static_cast<double>(sysconf(_SC_CLK_TCK));
+// What the scheduler counted for one task: nanoseconds on a CPU (schedstat) and the times it
+// gave the CPU up to wait (voluntary context switches: its wake-ups).
+struct TaskCount {
+    double cpuNs = 0;
+    double wakeUps = 0;
+};
+
+std::map<QString, TaskCount> taskCounts(qint64 pid) {
+    std::map<QString, TaskCount> out;
+    const QString tasks = QStringLiteral("/proc/%1/task").arg(pid);
+    for (const QString& tid : QDir(tasks).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        QFile sched(tasks + '/' + tid + "/schedstat");
+        QFile status(tasks + '/' + tid + "/status");
+        if (!sched.open(QIODevice::ReadOnly) || !status.open(QIODevice::ReadOnly))
+            continue; // the thread has just ended
+        TaskCount c;
+        c.cpuNs = sched.readAll().split(' ').value(0).toDouble();
+        for (const QByteArray& line : status.readAll().split('\n'))
+            if (line.startsWith("voluntary_ctxt_switches:"))
+                c.wakeUps = line.mid(24).trimmed().toDouble();
+        out[tid] = c;
+    }
+    return out;
+}
+
+// From the first reading to the second, summed over the threads: a thread started meanwhile
+// counts from zero; one that ended meanwhile is left out (its share is not in the figure).
+TaskCount difference(const std::map<QString, TaskCount>& before,
+                     const std::map<QString, TaskCount>& after) {
+    TaskCount sum;
+    for (const auto& [tid, c] : after) {
+        const auto was = before.find(tid);
+        sum.cpuNs += c.cpuNs - (was == before.end() ? 0 : was->second.cpuNs);
+        sum.wakeUps += c.wakeUps - (was == before.end() ? 0 : was->second.wakeUps);
+    }
+    return sum;
 }
 
 double rssMiB(qint64 pid) {
@@ -51,6 +77,8 @@ qint64 findApp(qint64 root) {
     }
     return -1;
 }
+
+constexpr int kIdleSeconds = 30;
 
 void settle(int ms) {
     for (int waited = 0; waited < ms; waited += 50) {
@@ -92,7 +120,9 @@ void BM_RunningApp(benchmark::State& state) {
     QProcess* runner = session.startClient(
         QStringLiteral(DABSWELL_UMOCKDEV_RUN),
         {"-d", data + "/elan-i2c.umockdev", "-i", "/dev/input/event7=" + data + "/elan-i2c.ioctl",
-         "-e", "/dev/input/event7=" + events, "--", QStringLiteral(DABSWELL_APP)},
+         "-e", "/dev/input/event7=" + events, "--",
+         // DABSWELL_BENCH_APP: another build of the program, to compare with.
+         qEnvironmentVariable("DABSWELL_BENCH_APP", QStringLiteral(DABSWELL_APP))},
         env);
     if (!runner) {
         state.SkipWithError("the app did not start");
@@ -106,12 +136,14 @@ void BM_RunningApp(benchmark::State& state) {
     }
     for (auto _ : state) {
         const double rssOpen = rssMiB(app);
-        const double cpu0 = cpuSeconds(app);
-        settle(30000);
-        const double cpu1 = cpuSeconds(app);
+        const auto before = taskCounts(app);
+        settle(kIdleSeconds * 1000);
+        const TaskCount idle = difference(before, taskCounts(app));
         session.run(QStringLiteral("wmctrl"), {"-c", "Dabswell"});
         settle(2000);
-        state.counters["idle_cpu_percent_30s"] = (cpu1 - cpu0) / 30.0 * 100.0;
+        state.counters["idle_cpu_percent"] = idle.cpuNs / (kIdleSeconds * 1e9) * 100.0;
+        state.counters["idle_cpu_ms_per_minute"] = idle.cpuNs / 1e6 * 60.0 / kIdleSeconds;
+        state.counters["idle_wakeups_per_s"] = idle.wakeUps / kIdleSeconds;
         state.counters["rss_MiB_window_open"] = rssOpen;
         state.counters["rss_MiB_window_closed"] = rssMiB(app);
     }

@@ -1,7 +1,9 @@
-// A desktop switch through the System Events key-code script, from execute() to the window
-// manager announcing the new desktop, beside the bare client message sent on its own.
-#include "Platform/SystemEventsScript.h"
-#include "Platform/X11/X11AppleScript.h"
+// A desktop switch as a fired binding makes it, from ActionExecutor::execute (its trust check
+// and log line included) through the System Events key-code script to the window manager
+// announcing the new desktop, beside the bare client message sent on its own.
+#include "Managers/ActionExecutor.h"
+#include "Platform/Log.h"
+#include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/XConnection.h"
 #include "support/XSession.h"
 
@@ -16,6 +18,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 using namespace dabswell;
 
@@ -23,7 +27,9 @@ namespace {
 
 struct Session {
     test::XSession session;
-    std::unique_ptr<x11::XConnection> x;
+    std::unique_ptr<x11::LinuxPlatform> platform;
+    x11::XConnection* x = nullptr;
+    std::unique_ptr<ActionExecutor> executor;
     xcb_connection_t* watch = nullptr; // sees the change and sends the bare message
     xcb_window_t root = 0;
     xcb_atom_t currentDesktop = 0;
@@ -34,10 +40,12 @@ struct Session {
             std::fprintf(stderr, "session: %s\n", qPrintable(session.error()));
             return;
         }
-        x = x11::XConnection::open(session.display().toLocal8Bit());
+        platform = x11::LinuxPlatform::create(session.display().toLocal8Bit());
         watch = xcb_connect(session.display().toLocal8Bit().constData(), nullptr);
-        if (!x || xcb_connection_has_error(watch))
+        if (!platform || xcb_connection_has_error(watch))
             return;
+        x = &platform->connection();
+        executor = std::make_unique<ActionExecutor>(platform->services(), Clock::system());
         root = xcb_setup_roots_iterator(xcb_get_setup(watch)).data->root;
         const char name[] = "_NET_CURRENT_DESKTOP";
         auto* atom = xcb_intern_atom_reply(
@@ -104,20 +112,22 @@ void settle(Session& s, bool pause) {
     s.x->currentDesktop();
 }
 
+void switchDesktop(Session& s, bool right) {
+    s.executor->execute(right ? TapAction::switchDesktopRight : TapAction::switchDesktopLeft,
+                        std::nullopt, std::nullopt, std::nullopt);
+}
+
 void BM_ExecuteToDesktopChanged(benchmark::State& state) {
     Session& s = session();
     if (!s.ready) {
         state.SkipWithError("no session");
         return;
     }
-    x11::X11AppleScript scripts(*s.x);
-    const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
-    const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
     bool toRight = s.x->currentDesktop() == 0u;
     for (auto _ : state) {
         settle(s, false);
         const auto start = std::chrono::steady_clock::now();
-        scripts.execute(toRight ? *right : *left);
+        switchDesktop(s, toRight);
         s.waitForChange();
         const auto end = std::chrono::steady_clock::now();
         state.SetIterationTime(std::chrono::duration<double>(end - start).count());
@@ -154,16 +164,13 @@ void inTurn(benchmark::State& state, bool pauses) {
         state.SkipWithError("no session");
         return;
     }
-    x11::X11AppleScript scripts(*s.x);
-    const auto right = scripts.compile(SystemEventsScript::keyCodeScript(124));
-    const auto left = scripts.compile(SystemEventsScript::keyCodeScript(123));
     std::uint32_t desktop = s.x->currentDesktop().value_or(0);
     double executeSeconds = 0;
     double bareSeconds = 0;
     for (auto _ : state) {
         settle(s, pauses);
         auto start = std::chrono::steady_clock::now();
-        scripts.execute(desktop == 0 ? *right : *left);
+        switchDesktop(s, desktop == 0);
         s.waitForChange();
         auto end = std::chrono::steady_clock::now();
         executeSeconds += std::chrono::duration<double>(end - start).count();
@@ -198,6 +205,13 @@ BENCHMARK(BM_InTurnBackToBack)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv) {
     // The connection reads its events on this thread's event loop, as in the application.
     QCoreApplication app(argc, argv);
+    // The executor's line is written as the program writes it, one write per line, to
+    // /dev/null rather than into the benchmark's table.
+    const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    Log::setSink([devNull](Log::Stream, const QString& line) {
+        const QByteArray bytes = line.toUtf8() + '\n';
+        [[maybe_unused]] const auto written = ::write(devNull, bytes.constData(), bytes.size());
+    });
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv))
         return 1;

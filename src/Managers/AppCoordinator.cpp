@@ -107,7 +107,7 @@ void AppCoordinator::handleTrackpadTap(const MultitouchManager::TapInfo& tap) {
 
     // The copy taken now is what fires, whatever happens to the binding meanwhile.
     QPointer<AppCoordinator> self(this);
-    clock_.schedule(kActionDelay, [self, m] {
+    clock_.schedulePrecise(kActionDelay, [self, m] {
         if (self)
             self->fire(m);
     });

@@ -22,6 +22,12 @@ public:
 
     // One-shot work after delaySeconds (0 = next turn of the loop).
     virtual TimerId schedule(double delaySeconds, std::function<void()> work) = 0;
+    // One-shot work whose moment the user feels (an action after a tap): a real clock wakes for
+    // it at the due time itself, not at the event loop's next whole millisecond. Cancelled with
+    // cancel() like the others.
+    virtual TimerId schedulePrecise(double delaySeconds, std::function<void()> work) {
+        return schedule(delaySeconds, std::move(work));
+    }
     // Repeating work every intervalSeconds, first run one interval from now.
     virtual TimerId scheduleRepeating(double intervalSeconds, std::function<void()> work) = 0;
     // Cancelling an unknown or finished id does nothing; safe from inside the work itself.

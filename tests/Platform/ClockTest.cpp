@@ -12,6 +12,7 @@ private slots:
     void virtualWorkRunsInDueOrderAtItsTime();
     void cancelFromInsideWorkStopsRepeats();
     void systemClockRunsOneShotAndRepeatingWork();
+    void systemClockRunsPreciseWorkOnceAfterItsDelay();
     void dateIsoFormRoundsToWholeSeconds_data();
     void dateIsoFormRoundsToWholeSeconds();
 };
@@ -60,6 +61,30 @@ void ClockTest::systemClockRunsOneShotAndRepeatingWork() {
     QTRY_VERIFY(repeated >= 2);
     clock.cancel(id);
     QVERIFY(clock.uptime() > before);
+}
+
+void ClockTest::systemClockRunsPreciseWorkOnceAfterItsDelay() {
+    Clock& clock = Clock::system();
+    int ran = 0, cancelledRan = 0, zero = 0;
+    double ranAt = 0;
+    const double start = clock.uptime();
+    clock.schedulePrecise(0.02, [&] {
+        ++ran;
+        ranAt = clock.uptime();
+    });
+    clock.schedulePrecise(0.0, [&] { ++zero; });
+    const auto cancelled = clock.schedulePrecise(0.01, [&] { ++cancelledRan; });
+    clock.cancel(cancelled);
+    // Cancelling from inside the work, and once more after it ran, does nothing.
+    Clock::TimerId self = 0;
+    self = clock.schedulePrecise(0.0, [&] { clock.cancel(self); });
+    QTRY_COMPARE(ran, 1);
+    QTRY_COMPARE(zero, 1);
+    clock.cancel(self);
+    QVERIFY(ranAt - start >= 0.02);
+    QTest::qWait(50);
+    QCOMPARE(ran, 1);
+    QCOMPARE(cancelledRan, 0);
 }
 
 void ClockTest::dateIsoFormRoundsToWholeSeconds_data() {

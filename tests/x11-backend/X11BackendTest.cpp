@@ -1,10 +1,13 @@
 // The X11 backend for real: Xvfb, openbox with four desktops, xterm and our own Qt client,
 // driven through the action executor as a tap would drive it.
 #include "Managers/ActionExecutor.h"
+#include "Managers/PermissionsManager.h"
 #include "Platform/SystemEventsScript.h"
+#include "Platform/UserDefaults.h"
 #include "Platform/X11/LinuxPlatform.h"
 #include "Platform/X11/XConnection.h"
 #include "support/LogCapture.h"
+#include "support/VirtualClock.h"
 #include "support/XSession.h"
 
 #include <QtTest>
@@ -118,6 +121,24 @@ private slots:
         QVERIFY(s.accessibility.isProcessTrusted());
         QVERIFY(s.screenCapture.preflightAccess());
         QVERIFY(s.windowList.windows().has_value());
+    }
+
+    // While idle the permission poll asks the server nothing: trust is answered from the
+    // watched root window, screen capture needs no question.
+    void idlePermissionPollSendsNoRequest() {
+        test::VirtualClock clock;
+        QTemporaryDir dir;
+        UserDefaults defaults(dir.filePath("defaults.json"));
+        PermissionsManager permissions(platform_->services(), clock, defaults);
+        permissions.startPolling();
+        QVERIFY(permissions.accessibilityGranted());
+        for (int poll = 0; poll < 3; ++poll) {
+            const auto before = x().requestCount();
+            clock.advance(2.0);
+            QCOMPARE(x().requestCount() - before, 1u); // the count's own question
+        }
+        QVERIFY(permissions.accessibilityGranted());
+        QVERIFY(permissions.screenRecordingGranted());
     }
 
     void runningApplicationsAreMatchedToDesktopEntries() {

@@ -3,6 +3,7 @@
 #include "support/XSession.h"
 
 #include <QtTest>
+#include <xcb/xcb.h>
 
 using namespace dabswell;
 using namespace std::chrono_literals;
@@ -29,6 +30,56 @@ private slots:
         QVERIFY(x_->hasXTest());
         QCOMPARE(x_->numberOfDesktops(), std::optional<std::uint32_t>(4));
         QCOMPARE(x_->windowManagerName(), QStringLiteral("Openbox"));
+    }
+
+    // Whether a window manager runs is answered from what the server announced: asking again
+    // sends nothing while nothing changed, and a changed check property, a check window that
+    // names itself later or one that is destroyed shows at the next question.
+    void windowManagerCheckFollowsItsAnnouncements() {
+        QVERIFY(x_->hasEwmhWindowManager());
+        const auto idle = x_->requestCount();
+        for (int i = 0; i < 5; ++i)
+            QVERIFY(x_->hasEwmhWindowManager());
+        QCOMPARE(x_->requestCount() - idle, 1u);
+
+        xcb_connection_t* c = xcb_connect(qPrintable(session_.display()), nullptr);
+        QVERIFY(!xcb_connection_has_error(c));
+        const auto closeOther = qScopeGuard([c] { xcb_disconnect(c); });
+        const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        const char name[] = "_NET_SUPPORTING_WM_CHECK";
+        std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> atom(
+            xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, sizeof name - 1, name), nullptr),
+            &std::free);
+        QVERIFY(atom);
+        std::unique_ptr<xcb_get_property_reply_t, decltype(&std::free)> original(
+            xcb_get_property_reply(
+                c, xcb_get_property(c, 0, root, atom->atom, XCB_ATOM_WINDOW, 0, 1), nullptr),
+            &std::free);
+        QVERIFY(original && xcb_get_property_value_length(original.get()) == 4);
+        const xcb_window_t openbox =
+            *static_cast<const xcb_window_t*>(xcb_get_property_value(original.get()));
+        const auto nameCheck = [&](xcb_window_t on, xcb_window_t named) {
+            xcb_change_property(c, XCB_PROP_MODE_REPLACE, on, atom->atom, XCB_ATOM_WINDOW, 32, 1,
+                                &named);
+            xcb_flush(c);
+        };
+        const auto becomes = [&](bool expected) {
+            return x_->waitUntil([&] { return x_->hasEwmhWindowManager() == expected; }, 2s);
+        };
+        const auto restore = qScopeGuard([&] { nameCheck(root, openbox); });
+
+        const xcb_window_t fake = xcb_generate_id(c);
+        xcb_create_window(c, 0, fake, root, 0, 0, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                          XCB_COPY_FROM_PARENT, 0, nullptr);
+        nameCheck(root, fake);
+        QVERIFY(becomes(false)); // it does not name itself
+        nameCheck(fake, fake);
+        QVERIFY(becomes(true));
+        xcb_destroy_window(c, fake);
+        xcb_flush(c);
+        QVERIFY(becomes(false)); // a stale property
+        nameCheck(root, openbox);
+        QVERIFY(becomes(true));
     }
 
     void listsTitlesPidsAndClasses() {

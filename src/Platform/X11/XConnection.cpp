@@ -58,9 +58,16 @@ struct XConnection::Impl {
     // announced by then is missed.
     mutable std::optional<Desktops> knownDesktops;
     mutable bool desktopsRefreshDue = false;
-    // Watching starts with the first use, not at open(): a connection can be opened before the
-    // event loop it will live with exists (the start-up display check), and a notifier made
-    // then would belong to a dispatcher that is gone.
+    // Whether an EWMH window manager runs, as last read while watching; dropped when the root
+    // window's _NET_SUPPORTING_WM_CHECK changes, or the window it named changes its own or is
+    // destroyed (the window manager quit), so an unchanged answer costs no round trip.
+    mutable std::optional<bool> knownEwmh;
+    mutable xcb_window_t watchedCheck = XCB_WINDOW_NONE; // dropped by drainEvents
+    // Counts those announcements, so an answer overtaken by one while it was read is not kept.
+    mutable std::uint64_t ewmhChanges = 0;
+    // Watching starts with the first use on a thread with an event loop, not at open(): a
+    // connection can be opened before the event loop it will live with exists (the start-up
+    // display check), and a notifier made then would belong to a dispatcher that is gone.
     bool watchTried = false;
 
     ~Impl() {
@@ -78,19 +85,66 @@ struct XConnection::Impl {
     void drainEvents() const {
         if (broken()) {
             knownDesktops.reset();
+            knownEwmh.reset();
             return;
         }
         while (xcb_generic_event_t* ev = xcb_poll_for_event(conn)) {
-            if ((ev->response_type & 0x7F) == XCB_PROPERTY_NOTIFY) {
+            const auto type = ev->response_type & 0x7F;
+            if (type == XCB_PROPERTY_NOTIFY) {
                 const auto* p = reinterpret_cast<const xcb_property_notify_event_t*>(ev);
                 if (p->window == root && (p->atom == ewmh._NET_CURRENT_DESKTOP ||
                                           p->atom == ewmh._NET_NUMBER_OF_DESKTOPS)) {
                     knownDesktops.reset();
                     desktopsRefreshDue = true;
                 }
+                if (p->atom == ewmh._NET_SUPPORTING_WM_CHECK &&
+                    (p->window == root || p->window == watchedCheck)) {
+                    knownEwmh.reset();
+                    ++ewmhChanges;
+                }
+            } else if (type == XCB_DESTROY_NOTIFY) {
+                const auto* p = reinterpret_cast<const xcb_destroy_notify_event_t*>(ev);
+                if (p->window == watchedCheck && watchedCheck != XCB_WINDOW_NONE) {
+                    knownEwmh.reset();
+                    ++ewmhChanges;
+                    watchedCheck = XCB_WINDOW_NONE;
+                }
             }
             std::free(ev);
         }
+    }
+
+    // Starts watching once this thread has an event loop.
+    void ensureWatching() {
+        if (watchTried || !QAbstractEventDispatcher::instance())
+            return;
+        watchTried = true;
+        watchDesktops();
+    }
+
+    // _NET_SUPPORTING_WM_CHECK names a window that names itself. While watching, the named
+    // window's destruction and property changes are selected before it is asked, so nothing
+    // that happens to it after this answer goes unannounced.
+    bool readEwmh() {
+        xcb_window_t check = XCB_WINDOW_NONE;
+        if (!xcb_ewmh_get_supporting_wm_check_reply(
+                &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, root), &check, nullptr) ||
+            check == XCB_WINDOW_NONE)
+            return false;
+        if (notifier && check != watchedCheck) {
+            // A window gone by now gives an error event, drained with the others, and the
+            // question below fails.
+            const std::uint32_t mask =
+                XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+            xcb_change_window_attributes(conn, check, XCB_CW_EVENT_MASK, &mask);
+            watchedCheck = check;
+        }
+        // A stale property from a window manager that died names a window that no longer exists.
+        xcb_window_t self = XCB_WINDOW_NONE;
+        if (!xcb_ewmh_get_supporting_wm_check_reply(
+                &ewmh, xcb_ewmh_get_supporting_wm_check(&ewmh, check), &self, nullptr))
+            return false;
+        return self == check;
     }
 
     // Both asked together: one round trip.
@@ -228,19 +282,19 @@ bool XConnection::hasError() const {
 }
 
 bool XConnection::hasEwmhWindowManager() const {
+    d->drainEvents();
     if (d->broken())
         return false;
-    xcb_window_t check = XCB_WINDOW_NONE;
-    if (!xcb_ewmh_get_supporting_wm_check_reply(
-            &d->ewmh, xcb_ewmh_get_supporting_wm_check(&d->ewmh, d->root), &check, nullptr) ||
-        check == XCB_WINDOW_NONE)
-        return false;
-    // A stale property from a window manager that died names a window that no longer exists.
-    xcb_window_t self = XCB_WINDOW_NONE;
-    if (!xcb_ewmh_get_supporting_wm_check_reply(
-            &d->ewmh, xcb_ewmh_get_supporting_wm_check(&d->ewmh, check), &self, nullptr))
-        return false;
-    return self == check;
+    d->ensureWatching();
+    if (d->notifier && d->knownEwmh)
+        return *d->knownEwmh;
+    const std::uint64_t changesBefore = d->ewmhChanges;
+    const bool answer = d->readEwmh();
+    // A change announced ahead of the replies may have overtaken what was just read.
+    d->drainEvents();
+    if (d->notifier && d->ewmhChanges == changesBefore)
+        d->knownEwmh = answer;
+    return answer;
 }
 
 QString XConnection::windowManagerName() const {
@@ -432,10 +486,7 @@ std::optional<XConnection::Desktops> XConnection::desktops() const {
     d->drainEvents();
     if (d->broken())
         return std::nullopt;
-    if (!d->watchTried) {
-        d->watchTried = true;
-        d->watchDesktops();
-    }
+    d->ensureWatching();
     if (d->knownDesktops)
         return d->knownDesktops;
     auto out = d->readDesktops();
@@ -563,6 +614,14 @@ bool XConnection::flush() {
     if (d->broken())
         return false;
     return xcb_flush(d->conn) > 0;
+}
+
+std::uint64_t XConnection::requestCount() const {
+    if (d->broken())
+        return 0;
+    const xcb_get_input_focus_cookie_t cookie = xcb_get_input_focus(d->conn);
+    xcb_discard_reply(d->conn, cookie.sequence);
+    return cookie.sequence;
 }
 
 } // namespace dabswell::x11

@@ -70,6 +70,8 @@ public:
     bool hasError() const;
 
     // An EWMH window manager runs: _NET_SUPPORTING_WM_CHECK names a window that names itself.
+    // On a thread with an event loop, answered without a round trip while nothing has changed
+    // since it was last read.
     bool hasEwmhWindowManager() const;
     QString windowManagerName() const;
     bool hasXTest() const;
@@ -118,6 +120,11 @@ public:
     bool waitUntil(const std::function<bool()>& pred, std::chrono::milliseconds timeout) const;
 
     bool flush();
+
+    // The requests this connection has sent, this question's own included (it sends one, a
+    // reply nobody waits for): what a call asked of the server is the difference of two
+    // answers, less one.
+    std::uint64_t requestCount() const;
 
 private:
     struct Impl;
