@@ -103,6 +103,7 @@ void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
 void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile() {
