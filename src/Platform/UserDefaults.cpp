@@ -287,6 +287,50 @@ AsideResult renameAside(const QString& target, const QString& kind, const QStrin
     return {{}, QStringLiteral("every name is taken")};
 }
 
+// Whether a name is one mkostemp made for this file: its name, ".tmp-" and six letters or digits.
+bool isOwnTemporaryName(const QString& name, const QString& fileName) {
+    const QString prefix = fileName + QStringLiteral(".tmp-");
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Temporary files of writers that were killed before their rename. A writer holds a lock on its
+// file while it writes, so one that can be locked has no writer left.
+void removeStaleTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QString fileName = info.fileName();
+    int removed = 0;
+    for (const QString& name :
+         folder.entryList({fileName + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden)) {
+        if (!isOwnTemporaryName(name, fileName))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            S_ISREG(opened.st_mode) && ::lstat(path.constData(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    if (removed > 0)
+        Log::err(QStringLiteral("UserDefaults: removed %1 temporary file(s) beside %2 that an "
+                                "interrupted write left behind")
+                     .arg(removed)
+                     .arg(target));
+}
+
 } // namespace
 
 UserDefaults::UserDefaults(QString filePath, QObject* parent)
@@ -310,6 +354,7 @@ void UserDefaults::load() {
     if (path_.isEmpty())
         return;
     const QString target = resolvedPath(path_);
+    removeStaleTemporaries(target);
     const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)

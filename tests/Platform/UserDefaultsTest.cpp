@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -60,6 +62,7 @@ private slots:
     void numbers();
     void aFailedWriteIsReportedUntilOneSucceeds_data();
     void aFailedWriteIsReportedUntilOneSucceeds();
+    void temporaryFilesOfKilledWritersAreRemovedAtStart();
     void aFileTheNextStartWouldRefuseIsNotWritten_data();
     void aFileTheNextStartWouldRefuseIsNotWritten();
 };
@@ -513,6 +516,38 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
     QCOMPARE(reread.dataForKey(QStringLiteral("big")), std::optional<QByteArray>(big));
     QCOMPARE(reread.integerForKey(QStringLiteral("next")), 2);
     QCOMPARE(reread.integerForKey(QStringLiteral("last")), 3);
+}
+
+// Only this file's own temporary names, and only those no writer holds.
+void UserDefaultsTest::temporaryFilesOfKilledWritersAreRemovedAtStart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    writeFile(path, R"({"kept": 1})");
+    const QStringList stale{"d.json.tmp-a1B2c3", "d.json.tmp-ZZZZZZ"};
+    const QStringList others{"d.json.tmp-abc", "d.json.tmp-abcdefg", "e.json.tmp-a1B2c3",
+                             "d.json.tmp-a_B2c3", "d.json.corrupt-20260101-000000"};
+    for (const QString& name : stale + others)
+        writeFile(dir.filePath(name), "{\"partial");
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("d.json.tmp-folder"))));
+    // A writer at work holds a lock on its file.
+    writeFile(dir.filePath(QStringLiteral("d.json.tmp-Live01")), "{\"being written");
+    const int live =
+        ::open(QFile::encodeName(dir.filePath(QStringLiteral("d.json.tmp-Live01"))).constData(),
+               O_RDONLY | O_CLOEXEC);
+    QVERIFY(live >= 0);
+    QCOMPARE(::flock(live, LOCK_EX), 0);
+
+    test::LogCapture log;
+    UserDefaults d(path);
+    ::close(live);
+    QCOMPARE(d.integerForKey(QStringLiteral("kept")), 1);
+    for (const QString& name : stale)
+        QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+    for (const QString& name : others + QStringList{"d.json.tmp-folder", "d.json.tmp-Live01"})
+        QVERIFY2(QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+    QCOMPARE(log.err().size(), 1);
+    QVERIFY2(log.err().first().contains(QStringLiteral("removed 2 temporary file(s)")),
+             qPrintable(log.err().first()));
 }
 
 void UserDefaultsTest::aFileTheNextStartWouldRefuseIsNotWritten_data() {
