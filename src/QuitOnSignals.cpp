@@ -22,6 +22,17 @@ void onSignal(int signal) {
     [[maybe_unused]] const ssize_t n = ::write(fd, &byte, 1);
 }
 
+const char* signalName(int signal) {
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGHUP:
+        return "SIGHUP";
+    default:
+        return "SIGTERM";
+    }
+}
+
 void install(void (*handler)(int)) {
     struct sigaction action {};
     action.sa_handler = handler;
@@ -29,13 +40,14 @@ void install(void (*handler)(int)) {
     action.sa_flags = SA_RESTART;
     ::sigaction(SIGTERM, &action, nullptr);
     ::sigaction(SIGINT, &action, nullptr);
+    ::sigaction(SIGHUP, &action, nullptr);
 }
 } // namespace
 
 QuitOnSignals::QuitOnSignals(std::function<void()> quit, QObject* parent)
     : QObject(parent), quit_(std::move(quit)) {
     if (::socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0, fds_) != 0) {
-        Log::err(QStringLiteral("Dabswell: cannot watch for SIGTERM and SIGINT"));
+        Log::err(QStringLiteral("Dabswell: cannot watch for SIGTERM, SIGINT and SIGHUP"));
         return;
     }
     notifier_ = new QSocketNotifier(fds_[1], QSocketNotifier::Read, this);
@@ -43,8 +55,7 @@ QuitOnSignals::QuitOnSignals(std::function<void()> quit, QObject* parent)
         unsigned char byte = 0;
         while (::read(fds_[1], &byte, 1) > 0) {
         }
-        Log::out(QStringLiteral("Dabswell: %1 — quitting")
-                     .arg(byte == SIGINT ? QStringLiteral("SIGINT") : QStringLiteral("SIGTERM")));
+        Log::out(QStringLiteral("Dabswell: %1 — quitting").arg(QLatin1String(signalName(byte))));
         if (quit_)
             quit_();
     });

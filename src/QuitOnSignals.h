@@ -7,8 +7,9 @@ class QSocketNotifier;
 
 namespace dabswell {
 
-// SIGTERM and SIGINT end the program as "Quit Dabswell" does: the signal only wakes the event
-// loop, which then runs quit, so every clean-up of a normal quit runs. One per process.
+// SIGTERM, SIGINT and SIGHUP (the terminal that started it closed) end the program as "Quit
+// Dabswell" does: the signal only wakes the event loop, which then runs quit, so every clean-up
+// of a normal quit runs. One per process.
 class QuitOnSignals : public QObject {
 public:
     explicit QuitOnSignals(std::function<void()> quit, QObject* parent = nullptr);

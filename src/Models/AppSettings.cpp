@@ -2,6 +2,9 @@
 
 #include "Platform/UserDefaults.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace dabswell {
 
 namespace {
@@ -41,8 +44,13 @@ void AppSettings::setPalmRejection(bool enabled) {
 }
 
 double AppSettings::palmRejectionMaxAxis() const {
-    // A value that is not a number reads as absent, never as 0 (which would reject every tap).
-    return defaults_.numberForKey(key(kPalmRejectionMaxAxisKey)).value_or(14.0);
+    // A value that is not a number reads as absent, never as 0 (which would reject every tap);
+    // one out of the control's range as the nearest value it can set, so a hand-edited -5 does
+    // not reject every tap either, nor 1e308 make a label hundreds of digits wide.
+    const auto stored = defaults_.numberForKey(key(kPalmRejectionMaxAxisKey));
+    if (!stored || !std::isfinite(*stored))
+        return kPalmRejectionMaxAxisDefault;
+    return std::clamp(*stored, kPalmRejectionMaxAxisMin, kPalmRejectionMaxAxisMax);
 }
 void AppSettings::setPalmRejectionMaxAxis(double millimetres) {
     defaults_.set(key(kPalmRejectionMaxAxisKey), millimetres);

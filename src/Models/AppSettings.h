@@ -15,6 +15,10 @@ public:
     static constexpr const char* kHasCompletedOnboardingKey = "hasCompletedOnboarding";
     static constexpr const char* kPalmRejectionKey = "palmRejection";
     static constexpr const char* kPalmRejectionMaxAxisKey = "palmRejectionMaxAxis";
+    // What the threshold's control can set; a stored value outside reads as the nearest end.
+    static constexpr double kPalmRejectionMaxAxisMin = 8.0;
+    static constexpr double kPalmRejectionMaxAxisMax = 25.0;
+    static constexpr double kPalmRejectionMaxAxisDefault = 14.0;
 
     explicit AppSettings(QObject* parent = nullptr);
     explicit AppSettings(UserDefaults& defaults, QObject* parent = nullptr);

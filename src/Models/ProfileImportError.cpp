@@ -12,6 +12,9 @@ QString ProfileImportError::errorDescription() const {
         return QStringLiteral("This file couldn't be read as a Dabswell profile.");
     case Kind::notADabswellProfile:
         return QStringLiteral("This file isn't a Dabswell profile export.");
+    case Kind::cannotStore:
+        return QStringLiteral("There is no room to store this profile: ") + reason +
+               QStringLiteral(". Delete some bindings or profiles and try again.");
     }
     return {};
 }

@@ -11,6 +11,7 @@
 #include <cmath>
 #include <limits>
 #include <type_traits>
+#include <utility>
 
 namespace dabswell {
 
@@ -36,6 +37,58 @@ const QString kDefaultProfileName = QStringLiteral("Default");
 const QString kUntitledName = QStringLiteral("Untitled");
 const QString kImportedName = QStringLiteral("Imported");
 
+// The fewest bytes a profile and a binding take in the stored list: empty texts, no optional
+// members, the shortest action name and numbers. A list of n profiles with m bindings in all
+// takes at least 2 + n * profile + m * binding bytes.
+struct MinimumSizes {
+    qsizetype profile;
+    qsizetype binding;
+};
+const MinimumSizes& minimumSizes() {
+    static const MinimumSizes sizes = [] {
+        TapProfile profile{QUuid(), QString(), {}};
+        const qsizetype empty = TapModelCoding::encodeStoredProfiles({profile})->size();
+        qsizetype binding = std::numeric_limits<qsizetype>::max();
+        for (const TapAction action : TapActions::allCases) {
+            TapPositionMapping m;
+            m.action = action;
+            m.matchTolerance = 0.0;
+            m.minimumPressure = 0.0;
+            m.clickForce = 0.0;
+            profile.bindings = {m};
+            binding =
+                std::min(binding, TapModelCoding::encodeStoredProfiles({profile})->size() - empty);
+        }
+        return MinimumSizes{empty - 2, binding};
+    }();
+    return sizes;
+}
+
+qsizetype minimumStoredSize(const std::vector<TapProfile>& list) {
+    const MinimumSizes& min = minimumSizes();
+    qsizetype size = 2;
+    for (const TapProfile& p : list)
+        size += min.profile + static_cast<qsizetype>(p.bindings.size()) * min.binding;
+    return size;
+}
+
+// What one more element adds to a list: its text and a comma.
+std::optional<qsizetype> elementSize(const TapProfile& profile) {
+    const auto bytes = TapModelCoding::encodeStoredProfiles({profile});
+    return bytes ? std::optional<qsizetype>(bytes->size() - 1) : std::nullopt;
+}
+std::optional<qsizetype> elementSize(const TapPositionMapping& mapping) {
+    const auto with = elementSize(TapProfile{QUuid(), QString(), {mapping, mapping}});
+    const auto without = elementSize(TapProfile{QUuid(), QString(), {mapping}});
+    return with && without ? std::optional<qsizetype>(*with - *without) : std::nullopt;
+}
+
+QString tooLargeToStore(qsizetype bytes, bool atLeast) {
+    return cformat("the profiles take %s%lld bytes, more than the %lld that can be stored",
+                   atLeast ? "at least " : "", static_cast<long long>(bytes),
+                   static_cast<long long>(TapModelCoding::kMaxStoredBytes));
+}
+
 } // namespace
 
 TapPositionMappings::TapPositionMappings(qint64 defaultSeedCount, UserDefaults& defaults,
@@ -49,6 +102,7 @@ TapPositionMappings::~TapPositionMappings() {
 }
 
 void TapPositionMappings::load() {
+    keepUnreadableListAside();
     const bool requireClickFallback = TapModelCoding::requireClickFallback(defaults_);
     const auto stored = defaults_.object(key(kProfilesKey));
     bool storedIsUnreadable = stored.has_value();
@@ -82,27 +136,56 @@ void TapPositionMappings::load() {
     TapProfile profile{QUuid::createUuid(), kDefaultProfileName, std::move(bindings)};
     activeProfileId_ = profile.id;
     profiles_ = {std::move(profile)};
-    saveProfiles();
+    const Encoded encoded = encodeForStoring(profiles_);
+    noteRefusal(encoded.refusal);
+    if (encoded.refusal)
+        return; // an older list too large to store: used, but the stored keys stay
+    saveProfiles(encoded);
     saveActive();
 }
 
 // The fallback is about to overwrite the stored profiles; keep what was there so the user's
 // bindings can still be recovered by hand.
+// Kept in a file of its own beside the defaults where there is one, so a list of megabytes does
+// not count against the defaults file's bound; else under a key of its own.
 void TapPositionMappings::preserveUnreadableProfiles(bool fromOlderList) {
     const auto stored = defaults_.object(key(kProfilesKey));
     if (!stored)
         return;
+    const QString from =
+        fromOlderList ? QStringLiteral("the older bindings") : QStringLiteral("the default layout");
+    if (const auto file = defaults_.copyToFileOfItsOwn(key(kProfilesKey))) {
+        Log::out(QStringLiteral("TapPositionMappings: the stored profiles (\"%1\") could not be "
+                                "read; kept them in %2 and started from %3")
+                     .arg(key(kProfilesKey), *file, from));
+        return;
+    }
     defaults_.set(key(kUnreadableProfilesKey), *stored);
     Log::out(QStringLiteral("TapPositionMappings: the stored profiles (\"%1\") could not be read; "
                             "kept them under \"%2\" and started from %3")
-                 .arg(key(kProfilesKey), key(kUnreadableProfilesKey),
-                      fromOlderList ? QStringLiteral("the older bindings")
-                                    : QStringLiteral("the default layout")));
+                 .arg(key(kProfilesKey), key(kUnreadableProfilesKey), from));
 }
 
-void TapPositionMappings::setProfiles(std::vector<TapProfile> profiles) {
+// A list kept aside in the defaults by an earlier start moves to a file of its own.
+void TapPositionMappings::keepUnreadableListAside() {
+    const QString aside = key(kUnreadableProfilesKey);
+    if (!defaults_.object(aside))
+        return;
+    if (const auto file = defaults_.copyToFileOfItsOwn(aside)) {
+        if (defaults_.remove(aside))
+            Log::out(QStringLiteral("TapPositionMappings: moved \"%1\" to %2").arg(aside, *file));
+    }
+}
+
+bool TapPositionMappings::setProfiles(std::vector<TapProfile> profiles) {
+    const Encoded encoded = encodeForStoring(profiles);
+    noteRefusal(encoded.refusal);
+    if (encoded.refusal)
+        return false;
     profiles_ = std::move(profiles);
-    announceAndSaveProfiles();
+    emit profilesChanged();
+    saveProfiles(encoded);
+    return true;
 }
 
 void TapPositionMappings::setActiveProfileId(QUuid id) {
@@ -111,27 +194,64 @@ void TapPositionMappings::setActiveProfileId(QUuid id) {
     saveActive();
 }
 
-// Listeners hear of a change before it is written, as every edit does.
-void TapPositionMappings::announceAndSaveProfiles() {
+bool TapPositionMappings::appendProfile(TapProfile profile) {
+    std::optional<qsizetype> growth = elementSize(profile);
+    if (growth && profiles_.empty())
+        --*growth; // no comma before the first
+    profiles_.push_back(std::move(profile));
+    const Encoded encoded = encodeForStoring(profiles_, growth);
+    noteRefusal(encoded.refusal);
+    if (encoded.refusal) {
+        profiles_.pop_back();
+        return false;
+    }
     emit profilesChanged();
-    saveProfiles();
+    saveProfiles(encoded);
+    return true;
 }
 
-void TapPositionMappings::saveProfiles() {
-    // A list that cannot be encoded leaves the stored value as it was.
-    const auto bytes = TapModelCoding::encodeStoredProfiles(profiles_);
-    if (!bytes)
-        return;
-    // Nor is a list written that the next start could not read back.
-    if (bytes->size() > TapModelCoding::kMaxStoredBytes) {
-        Log::out(cformat("TapPositionMappings: the profiles take %lld bytes, more than the %lld "
-                         "that can be stored; the last stored profiles stay",
-                         static_cast<long long>(bytes->size()),
-                         static_cast<long long>(TapModelCoding::kMaxStoredBytes)));
-        return;
+TapPositionMappings::Encoded
+TapPositionMappings::encodeForStoring(const std::vector<TapProfile>& list,
+                                      std::optional<qsizetype> growth) const {
+    // Past the bound a change is refused without the cost of encoding every binding: from the
+    // size last stored and what the change adds, or from the least any such list takes.
+    if (growth && storedSize_) {
+        const qsizetype size = *storedSize_ + *growth;
+        if (size > TapModelCoding::kMaxStoredBytes)
+            return {std::nullopt, tooLargeToStore(size, false)};
+        if (auto why = defaults_.dataWouldNotFit(key(kProfilesKey), size))
+            return {std::nullopt, std::move(why)};
     }
+    if (const qsizetype least = minimumStoredSize(list); least > TapModelCoding::kMaxStoredBytes)
+        return {std::nullopt, tooLargeToStore(least, true)};
+    auto bytes = TapModelCoding::encodeStoredProfiles(list);
+    if (!bytes)
+        return {}; // a list that cannot be encoded leaves the stored value as it was
+    // The next start could not read back a longer list, nor a defaults file over its bound.
+    if (bytes->size() > TapModelCoding::kMaxStoredBytes)
+        return {std::nullopt, tooLargeToStore(bytes->size(), false)};
+    if (auto why = defaults_.dataWouldNotFit(key(kProfilesKey), bytes->size()))
+        return {std::nullopt, std::move(why)};
+    return {std::move(bytes), std::nullopt};
+}
+
+void TapPositionMappings::noteRefusal(std::optional<QString> refusal) {
+    if (refusal)
+        Log::out(QStringLiteral("TapPositionMappings: %1; the change is not made").arg(*refusal));
+    if (refusal == saveRefusal_)
+        return;
+    saveRefusal_ = std::move(refusal);
+    emit saveRefusalChanged();
+}
+
+void TapPositionMappings::saveProfiles(const Encoded& encoded) {
     // Every edit writes the whole list: the worker writes only the newest of quick edits.
-    defaults_.setCoalesced(key(kProfilesKey), *bytes);
+    if (encoded.bytes) {
+        storedSize_ = encoded.bytes->size();
+        defaults_.setCoalesced(key(kProfilesKey), *encoded.bytes);
+    } else {
+        storedSize_.reset();
+    }
 }
 
 void TapPositionMappings::saveActive() {
@@ -164,25 +284,58 @@ void TapPositionMappings::switchTo(QUuid profileId) {
         setActiveProfileId(profileId);
 }
 
-template <class Edit> void TapPositionMappings::editActiveBindings(Edit edit) {
+template <class Edit>
+bool TapPositionMappings::editActiveBindings(qsizetype growth, std::optional<qsizetype> growthBytes,
+                                             Edit edit) {
     const auto index = activeProfileIndex();
     if (!index)
-        return;
-    if constexpr (std::is_void_v<decltype(edit(profiles_[*index].bindings))>) {
-        edit(profiles_[*index].bindings);
-    } else {
-        if (!edit(profiles_[*index].bindings))
-            return;
+        return true;
+    if (growth > 0) {
+        const qsizetype least = minimumStoredSize(profiles_) + growth * minimumSizes().binding;
+        if (least > TapModelCoding::kMaxStoredBytes) {
+            noteRefusal(tooLargeToStore(least, true));
+            return false;
+        }
     }
-    announceAndSaveProfiles();
+    // Edited on a copy, so a list that cannot be stored is never shown.
+    std::vector<TapPositionMapping> bindings = profiles_[*index].bindings;
+    if constexpr (std::is_void_v<decltype(edit(bindings))>) {
+        edit(bindings);
+    } else {
+        if (!edit(bindings))
+            return true;
+    }
+    std::swap(profiles_[*index].bindings, bindings);
+    const Encoded encoded = encodeForStoring(profiles_, growthBytes);
+    noteRefusal(encoded.refusal);
+    if (encoded.refusal) {
+        std::swap(profiles_[*index].bindings, bindings);
+        return false;
+    }
+    emit profilesChanged();
+    saveProfiles(encoded);
+    return true;
 }
 
 void TapPositionMappings::add(const TapPositionMapping& mapping) {
-    editActiveBindings([&](std::vector<TapPositionMapping>& b) { b.push_back(mapping); });
+    editActiveBindings(1, elementSize(mapping),
+                       [&](std::vector<TapPositionMapping>& b) { b.push_back(mapping); });
 }
 
 void TapPositionMappings::update(const TapPositionMapping& mapping) {
-    editActiveBindings([&](std::vector<TapPositionMapping>& b) {
+    std::optional<qsizetype> growth;
+    if (const auto* bindings = activeBindings()) {
+        const auto old =
+            std::find_if(bindings->begin(), bindings->end(),
+                         [&](const TapPositionMapping& m) { return m.id == mapping.id; });
+        if (old != bindings->end()) {
+            const auto before = elementSize(*old);
+            const auto after = elementSize(mapping);
+            if (before && after)
+                growth = *after - *before;
+        }
+    }
+    editActiveBindings(0, growth, [&](std::vector<TapPositionMapping>& b) {
         const auto it = std::find_if(
             b.begin(), b.end(), [&](const TapPositionMapping& m) { return m.id == mapping.id; });
         if (it == b.end())
@@ -193,18 +346,19 @@ void TapPositionMappings::update(const TapPositionMapping& mapping) {
 }
 
 void TapPositionMappings::remove(QUuid mappingId) {
-    editActiveBindings([&](std::vector<TapPositionMapping>& b) {
+    editActiveBindings(0, std::nullopt, [&](std::vector<TapPositionMapping>& b) {
         std::erase_if(b, [&](const TapPositionMapping& m) { return m.id == mappingId; });
     });
 }
 
 void TapPositionMappings::resetToDefaultLayout(qint64 count) {
     editActiveBindings(
+        std::clamp<qint64>(count, 0, qint64(std::size(kSeeds))), std::nullopt,
         [&](std::vector<TapPositionMapping>& b) { b = buildDefaultLayout(count, clock_.now()); });
 }
 
 void TapPositionMappings::clearAllBindings() {
-    editActiveBindings([](std::vector<TapPositionMapping>& b) { b.clear(); });
+    editActiveBindings(0, std::nullopt, [](std::vector<TapPositionMapping>& b) { b.clear(); });
 }
 
 QUuid TapPositionMappings::createProfile(const QString& name) {
@@ -213,9 +367,8 @@ QUuid TapPositionMappings::createProfile(const QString& name) {
         trimmed = kUntitledName;
     TapProfile profile{QUuid::createUuid(), trimmed, buildDefaultLayout(10, clock_.now())};
     const QUuid id = profile.id;
-    auto list = profiles_;
-    list.push_back(std::move(profile));
-    setProfiles(std::move(list));
+    if (!appendProfile(std::move(profile)))
+        return {};
     setActiveProfileId(id);
     return id;
 }
@@ -228,14 +381,27 @@ void TapPositionMappings::renameProfile(QUuid id, const QString& name) {
                                  [&](const TapProfile& p) { return p.id == id; });
     if (it == profiles_.end())
         return;
-    it->name = trimmed;
-    announceAndSaveProfiles();
+    std::optional<qsizetype> growth;
+    const auto before = elementSize(TapProfile{it->id, it->name, {}});
+    const auto after = elementSize(TapProfile{it->id, trimmed, {}});
+    if (before && after)
+        growth = *after - *before;
+    QString previous = std::exchange(it->name, trimmed);
+    const Encoded encoded = encodeForStoring(profiles_, growth);
+    noteRefusal(encoded.refusal);
+    if (encoded.refusal) {
+        it->name = std::move(previous);
+        return;
+    }
+    emit profilesChanged();
+    saveProfiles(encoded);
 }
 
 void TapPositionMappings::removeProfile(QUuid id) {
     auto list = profiles_;
     std::erase_if(list, [&](const TapProfile& p) { return p.id == id; });
-    setProfiles(std::move(list));
+    if (!setProfiles(std::move(list)))
+        return;
     if (profiles_.empty()) {
         TapProfile fresh{QUuid::createUuid(), kDefaultProfileName,
                          buildDefaultLayout(10, clock_.now())};
@@ -366,13 +532,14 @@ ProfileImportResult TapPositionMappings::importProfile(const QByteArray& data, b
         TapProfile profile{QUuid::createUuid(), uniqueProfileName(file.profile.name),
                            std::move(bindings)};
         const QUuid id = profile.id;
-        auto list = profiles_;
-        list.push_back(std::move(profile));
-        setProfiles(std::move(list));
+        if (!appendProfile(std::move(profile)))
+            return ProfileImportResult::failure(ProfileImportError::cannotStore(*saveRefusal_));
         setActiveProfileId(id);
         return ProfileImportResult::success(id);
     }
-    editActiveBindings([&](std::vector<TapPositionMapping>& b) { b = std::move(bindings); });
+    if (!editActiveBindings(static_cast<qsizetype>(bindings.size()), std::nullopt,
+                            [&](std::vector<TapPositionMapping>& b) { b = std::move(bindings); }))
+        return ProfileImportResult::failure(ProfileImportError::cannotStore(*saveRefusal_));
     return ProfileImportResult::success(activeProfileId_);
 }
 

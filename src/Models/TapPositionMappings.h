@@ -38,8 +38,9 @@ public:
     const std::vector<TapProfile>& profiles() const { return profiles_; }
     QUuid activeProfileId() const { return activeProfileId_; }
     qint64 defaultSeedCount() const { return defaultSeedCount_; }
-    // Each assignment is announced and written, also when the value is unchanged.
-    void setProfiles(std::vector<TapProfile> profiles);
+    // Each assignment is announced and written, also when the value is unchanged. A list that
+    // cannot be stored is refused (false): nothing changes and saveRefusal() says why.
+    bool setProfiles(std::vector<TapProfile> profiles);
     void setActiveProfileId(QUuid id);
 
     std::optional<TapProfile> activeProfile() const;
@@ -55,6 +56,7 @@ public:
     void resetToDefaultLayout(qint64 count);
     void clearAllBindings();
 
+    // The new profile's id; a null id when the profiles with it could not be stored.
     QUuid createProfile(const QString& name);
     void renameProfile(QUuid id, const QString& name);
     void removeProfile(QUuid id);
@@ -67,20 +69,42 @@ public:
     std::optional<QByteArray> exportActiveProfileData() const;
     ProfileImportResult importProfile(const QByteArray& data, bool asNewProfile);
 
+    // Why the newest change of the profiles was refused (they would be larger than can be
+    // stored, so the next start could not read them back); absent once one is stored. A
+    // refused change is not made.
+    const std::optional<QString>& saveRefusal() const { return saveRefusal_; }
+
 signals:
     void profilesChanged();
     void activeProfileIdChanged();
+    void saveRefusalChanged();
 
 private:
     void load();
     void preserveUnreadableProfiles(bool fromOlderList);
     std::optional<std::size_t> activeProfileIndex() const;
-    void saveProfiles();
+    // The profiles as they would be stored, or why they cannot be. A list that a cheap bound
+    // already shows to be too large is not encoded: growth, when given, is how many bytes the
+    // change adds to the list as last stored.
+    struct Encoded {
+        std::optional<QByteArray> bytes; // absent: a value JSON cannot hold, nothing is written
+        std::optional<QString> refusal;
+    };
+    Encoded encodeForStoring(const std::vector<TapProfile>& list,
+                             std::optional<qsizetype> growth = std::nullopt) const;
+    // Appends, announces and writes a profile; false when the list with it cannot be stored.
+    bool appendProfile(TapProfile profile);
+    // Takes the refusal of a change (or its absence) and announces a change of it.
+    void noteRefusal(std::optional<QString> refusal);
+    void saveProfiles(const Encoded& encoded);
     void saveActive();
-    void announceAndSaveProfiles();
+    void keepUnreadableListAside();
     // Applies an edit to the active profile's bindings (nothing without one), then announces
-    // the change and writes it, in that order. The edit returns false to leave both out.
-    template <class Edit> void editActiveBindings(Edit edit);
+    // the change and writes it, in that order. The edit returns false to leave both out. An
+    // edit whose list cannot be stored is undone; growth is how many bindings it adds at most,
+    // so one that cannot fit is refused before it is made. False when refused.
+    template <class Edit>
+    bool editActiveBindings(qsizetype growth, std::optional<qsizetype> growthBytes, Edit edit);
 
     static std::vector<TapPositionMapping> buildDefaultLayout(qint64 count, Date now);
     static std::variant<ProfileExport, ProfileImportError> decodeExport(const QByteArray& data,
@@ -91,6 +115,9 @@ private:
 
     std::vector<TapProfile> profiles_;
     QUuid activeProfileId_;
+    std::optional<QString> saveRefusal_;
+    // The size of the list as last stored by this store, once known.
+    std::optional<qsizetype> storedSize_;
     qint64 defaultSeedCount_;
     UserDefaults& defaults_;
     Clock& clock_;

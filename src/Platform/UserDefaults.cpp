@@ -22,8 +22,10 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <limits>
 #include <mutex>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -177,6 +179,12 @@ QString errnoText(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
+QString tooLarge(qsizetype bytes) {
+    return cformat("the settings would take %lld bytes, more than the %lld that can be stored",
+                   static_cast<long long>(bytes),
+                   static_cast<long long>(UserDefaults::kMaxFileBytes));
+}
+
 bool writeAll(int fd, const QByteArray& bytes) {
     const auto size = static_cast<size_t>(bytes.size());
     size_t done = 0;
@@ -252,9 +260,9 @@ struct AsideResult {
     QString name;
     QString error;
 };
-AsideResult renameAside(const QString& target, const char* kind) {
+AsideResult renameAside(const QString& target, const QString& kind, const QString& into) {
     const QString base =
-        target + u'.' + QLatin1String(kind) + u'-' +
+        into + u'.' + kind + u'-' +
         QDateTime::currentDateTimeUtc().toString(QStringLiteral("yyyyMMdd-HHmmss"));
     const QByteArray from = QFile::encodeName(target);
     for (int n = 1; n < 1000; ++n) {
@@ -277,6 +285,50 @@ AsideResult renameAside(const QString& target, const char* kind) {
             return {{}, errnoText(errno)};
     }
     return {{}, QStringLiteral("every name is taken")};
+}
+
+// Whether a name is one mkostemp made for this file: its name, ".tmp-" and six letters or digits.
+bool isOwnTemporaryName(const QString& name, const QString& fileName) {
+    const QString prefix = fileName + QStringLiteral(".tmp-");
+    if (name.size() != prefix.size() + 6 || !name.startsWith(prefix))
+        return false;
+    for (qsizetype i = prefix.size(); i < name.size(); ++i) {
+        const QChar c = name[i];
+        if (!(c.isDigit() || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z')))
+            return false;
+    }
+    return true;
+}
+
+// Temporary files of writers that were killed before their rename. A writer holds a lock on its
+// file while it writes, so one that can be locked has no writer left.
+void removeStaleTemporaries(const QString& target) {
+    const QFileInfo info(target);
+    const QDir folder = info.absoluteDir();
+    const QString fileName = info.fileName();
+    int removed = 0;
+    for (const QString& name :
+         folder.entryList({fileName + QStringLiteral(".tmp-*")}, QDir::Files | QDir::Hidden)) {
+        if (!isOwnTemporaryName(name, fileName))
+            continue;
+        const QByteArray path = QFile::encodeName(folder.filePath(name));
+        const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat opened {};
+        struct stat named {};
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::fstat(fd, &opened) == 0 &&
+            S_ISREG(opened.st_mode) && ::lstat(path.constData(), &named) == 0 &&
+            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino &&
+            ::unlink(path.constData()) == 0)
+            ++removed;
+        ::close(fd);
+    }
+    if (removed > 0)
+        Log::err(QStringLiteral("UserDefaults: removed %1 temporary file(s) beside %2 that an "
+                                "interrupted write left behind")
+                     .arg(removed)
+                     .arg(target));
 }
 
 } // namespace
@@ -302,6 +354,7 @@ void UserDefaults::load() {
     if (path_.isEmpty())
         return;
     const QString target = resolvedPath(path_);
+    removeStaleTemporaries(target);
     const int fd = ::open(QFile::encodeName(target).constData(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
         if (errno == ENOENT)
@@ -353,6 +406,7 @@ void UserDefaults::load() {
         values_.clear();
         stored_.clear();
         readOnly_ = true;
+        writeError_ = QStringLiteral("not enough memory to read %1").arg(target);
         Log::err(QStringLiteral("UserDefaults: not enough memory to read %1; running on defaults "
                                 "in memory and writing nothing, so the file stays as it is")
                      .arg(target));
@@ -362,7 +416,7 @@ void UserDefaults::load() {
 // The file is kept, never overwritten: renamed beside itself, or when that fails left where it
 // is while the store runs in memory.
 void UserDefaults::setAside(const QString& target, const char* kind, const QString& reason) {
-    const AsideResult aside = renameAside(target, kind);
+    const AsideResult aside = renameAside(target, QLatin1String(kind), target);
     if (!aside.name.isEmpty()) {
         Log::err(QStringLiteral("UserDefaults: %1 %2; moved it to %3 and started from empty "
                                 "defaults")
@@ -370,6 +424,8 @@ void UserDefaults::setAside(const QString& target, const char* kind, const QStri
         return;
     }
     readOnly_ = true;
+    writeError_ =
+        QStringLiteral("%1 %2 and cannot be moved aside (%3)").arg(target, reason, aside.error);
     Log::err(QStringLiteral("UserDefaults: %1 %2 and cannot be moved aside (%3); running on "
                             "defaults in memory and writing nothing, so the file stays as it is")
                  .arg(target, reason, aside.error));
@@ -385,13 +441,7 @@ QByteArray UserDefaults::fileText(const StoredValues& stored) {
     std::size_t size = 4; // "{" and "\n}\n"
     for (const auto& [key, value] : stored) {
         keys.push_back(compact(Json(key.toStdString())));
-        // ",\n  " before the key, ": " after it.
-        size +=
-            6 + keys.back().size() +
-            (value.data ? kDataOpen.size() +
-                              Base64::encodedSize(static_cast<std::size_t>(value.data->size())) +
-                              kDataClose.size()
-                        : value.text.size());
+        size += memberSize(key, value);
     }
     QByteArray bytes;
     bytes.resize(static_cast<qsizetype>(size));
@@ -422,6 +472,60 @@ QByteArray UserDefaults::fileText(const StoredValues& stored) {
     return bytes;
 }
 
+// ",\n  " before the key, ": " after it, the key and the value as written.
+std::size_t UserDefaults::memberSize(const QString& key, const Stored& value) {
+    static constexpr std::size_t kDataWrapping = std::string_view("{\"$data\":\"\"}").size();
+    return 6 + compact(Json(key.toStdString())).size() +
+           (value.data
+                ? kDataWrapping + Base64::encodedSize(static_cast<std::size_t>(value.data->size()))
+                : value.text.size());
+}
+
+std::optional<QString> UserDefaults::dataWouldNotFit(const QString& key, qsizetype bytes) const {
+    if (path_.isEmpty())
+        return std::nullopt;
+    std::size_t size = 4;
+    for (const auto& [k, value] : stored_)
+        if (k != key)
+            size += memberSize(k, value);
+    size += 6 + compact(Json(key.toStdString())).size() +
+            std::string_view("{\"$data\":\"\"}").size() +
+            Base64::encodedSize(static_cast<std::size_t>(bytes));
+    if (size <= static_cast<std::size_t>(kMaxFileBytes))
+        return std::nullopt;
+    return tooLarge(static_cast<qsizetype>(size));
+}
+
+std::optional<QString> UserDefaults::copyToFileOfItsOwn(const QString& key) {
+    const auto it = stored_.find(key);
+    if (path_.isEmpty() || readOnly_ || it == stored_.end())
+        return std::nullopt;
+    const QString target = resolvedPath(path_);
+    const QByteArray bytes =
+        it->second.data ? *it->second.data : QByteArray::fromStdString(it->second.text);
+    QByteArray tmp = QFile::encodeName(target + QStringLiteral(".tmp-XXXXXX"));
+    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    if (fd < 0) {
+        Log::err(QStringLiteral("UserDefaults: cannot keep \"%1\" beside %2: %3")
+                     .arg(key, target, errnoText(errno)));
+        return std::nullopt;
+    }
+    ::flock(fd, LOCK_EX);
+    const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
+    const QString why = errnoText(errno);
+    const QString written = QFile::decodeName(tmp);
+    const AsideResult kept = ok ? renameAside(written, key, target) : AsideResult{{}, why};
+    if (kept.name.isEmpty())
+        ::unlink(tmp.constData());
+    ::close(fd);
+    if (kept.name.isEmpty()) {
+        Log::err(QStringLiteral("UserDefaults: cannot keep \"%1\" beside %2: %3")
+                     .arg(key, target, kept.error));
+        return std::nullopt;
+    }
+    return kept.name;
+}
+
 UserDefaults::Stored UserDefaults::storedForm(const QVariant& value) {
     if (value.typeId() == QMetaType::QByteArray)
         return Stored{{}, value.toByteArray()};
@@ -431,37 +535,48 @@ UserDefaults::Stored UserDefaults::storedForm(const QVariant& value) {
 namespace {
 
 // Temporary file of its own, fsync, rename, then the folder synced: old or new, never torn.
-bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
+// Absent when the file was written, else why not. A text the next start would refuse is not
+// written at all.
+std::optional<QString> writeFileAtomically(const QString& path, const QByteArray& bytes) {
     const QString target = resolvedPath(path);
+    if (bytes.size() > UserDefaults::kMaxFileBytes) {
+        const QString why = tooLarge(bytes.size());
+        Log::err(QStringLiteral("UserDefaults: not writing %1: %2").arg(target, why));
+        return why;
+    }
     const QFileInfo info(target);
     if (!QDir().mkpath(info.absolutePath())) {
         Log::err(QStringLiteral("UserDefaults: cannot create %1").arg(info.absolutePath()));
-        return false;
+        return QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
     }
     // A name of its own, so writers never share or steal each other's temporary file.
     QByteArray tmp = QFile::encodeName(target + QStringLiteral(".tmp-XXXXXX"));
     const QByteArray destination = QFile::encodeName(target);
     const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
     if (fd < 0) {
-        Log::err(QStringLiteral("UserDefaults: cannot write %1: %2").arg(target, errnoText(errno)));
-        return false;
+        const QString why = errnoText(errno);
+        Log::err(QStringLiteral("UserDefaults: cannot write %1: %2").arg(target, why));
+        return why;
     }
+    // Held while the file is written: start-up clean-up leaves a locked temporary file alone.
+    ::flock(fd, LOCK_EX);
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
-    ::close(fd);
     if (!ok || ::rename(tmp.constData(), destination.constData()) != 0) {
-        Log::err(QStringLiteral("UserDefaults: cannot write %1: %2")
-                     .arg(target, errnoText(ok ? errno : savedErrno)));
+        const QString why = errnoText(ok ? errno : savedErrno);
+        Log::err(QStringLiteral("UserDefaults: cannot write %1: %2").arg(target, why));
         ::unlink(tmp.constData());
-        return false;
+        ::close(fd);
+        return why;
     }
+    ::close(fd);
     const QByteArray dir = QFile::encodeName(info.absolutePath());
     const int dfd = ::open(dir.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (dfd >= 0) {
         ::fsync(dfd);
         ::close(dfd);
     }
-    return true;
+    return std::nullopt;
 }
 
 } // namespace
@@ -470,7 +585,10 @@ bool writeFileAtomically(const QString& path, const QByteArray& bytes) {
 // numbered; a text older than one already written is dropped.
 class UserDefaults::Writer {
 public:
-    explicit Writer(QString path) : path_(std::move(path)), thread_([this] { run(); }) {}
+    // Each write's outcome goes to report, on the worker's thread.
+    using Report = std::function<void(std::uint64_t generation, std::optional<QString> error)>;
+    Writer(QString path, Report report)
+        : path_(std::move(path)), report_(std::move(report)), thread_([this] { run(); }) {}
     ~Writer() {
         {
             std::lock_guard lock(mutex_);
@@ -490,7 +608,7 @@ public:
     }
 
     // A write on the calling thread, ordered with the worker's.
-    bool writeNow(std::uint64_t generation, const QByteArray& text) {
+    std::optional<QString> writeNow(std::uint64_t generation, const QByteArray& text) {
         {
             std::lock_guard lock(mutex_);
             if (pending_ && pending_->generation < generation)
@@ -498,15 +616,17 @@ public:
         }
         // Locks are always taken file first, then state.
         std::lock_guard file(fileMutex_);
-        const bool ok = writeFileAtomically(path_, text);
+        auto error = writeFileAtomically(path_, text);
         std::lock_guard again(mutex_);
         written_ = std::max(written_, generation);
-        return ok;
+        return error;
     }
 
-    void flush() {
+    // The outcome of the worker's last write, once nothing is left to write.
+    std::optional<std::pair<std::uint64_t, std::optional<QString>>> flush() {
         std::unique_lock lock(mutex_);
         idle_.wait(lock, [this] { return !pending_ && !busy_; });
+        return last_;
     }
 
 private:
@@ -532,10 +652,15 @@ private:
                     std::lock_guard check(mutex_);
                     newer = job.generation > written_;
                 }
+                std::optional<QString> error;
                 if (newer)
-                    writeFileAtomically(path_, fileText(job.values));
+                    error = writeFileAtomically(path_, fileText(job.values));
                 std::lock_guard done(mutex_);
                 written_ = std::max(written_, job.generation);
+                if (newer) {
+                    last_.emplace(job.generation, error);
+                    report_(job.generation, std::move(error));
+                }
             }
             lock.lock();
             busy_ = false;
@@ -545,12 +670,14 @@ private:
     }
 
     const QString path_;
+    const Report report_;
     std::mutex mutex_;
     std::mutex fileMutex_; // held for a whole write, by the worker or a direct one
     std::condition_variable wake_;
     std::condition_variable idle_;
     std::optional<Pending> pending_;
     std::uint64_t written_ = 0;
+    std::optional<std::pair<std::uint64_t, std::optional<QString>>> last_;
     bool busy_ = false;
     bool stopping_ = false;
     std::thread thread_;
@@ -561,8 +688,10 @@ UserDefaults::~UserDefaults() {
 }
 
 void UserDefaults::flush() {
-    if (writer_)
-        writer_->flush();
+    if (!writer_)
+        return;
+    if (auto last = writer_->flush())
+        reportWrite(last->first, std::move(last->second));
 }
 
 bool UserDefaults::persist() {
@@ -571,10 +700,21 @@ bool UserDefaults::persist() {
     if (readOnly_)
         return false;
     const QByteArray text = fileText(stored_);
-    if (writer_)
-        return writer_->writeNow(++generation_, text);
-    ++generation_;
-    return writeFileAtomically(path_, text);
+    const std::uint64_t generation = ++generation_;
+    auto error = writer_ ? writer_->writeNow(generation, text) : writeFileAtomically(path_, text);
+    const bool ok = !error;
+    reportWrite(generation, std::move(error));
+    return ok;
+}
+
+void UserDefaults::reportWrite(std::uint64_t generation, std::optional<QString> error) {
+    if (generation < reportedGeneration_)
+        return;
+    reportedGeneration_ = generation;
+    if (error == writeError_)
+        return;
+    writeError_ = std::move(error);
+    emit writeErrorChanged();
 }
 
 bool UserDefaults::setCoalesced(const QString& key, const QVariant& value) {
@@ -584,8 +724,19 @@ bool UserDefaults::setCoalesced(const QString& key, const QVariant& value) {
     if (readOnly_) {
         ok = false;
     } else if (!path_.isEmpty()) {
-        if (!writer_)
-            writer_ = std::make_unique<Writer>(path_);
+        if (!writer_) {
+            // The outcome is taken on this object's thread; a report still queued when it goes
+            // away is dropped with it.
+            writer_ = std::make_unique<Writer>(
+                path_, [this](std::uint64_t generation, std::optional<QString> error) {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this, generation, error = std::move(error)]() mutable {
+                            reportWrite(generation, std::move(error));
+                        },
+                        Qt::QueuedConnection);
+                });
+        }
         writer_->post(++generation_, stored_);
     }
     emit changed(key);

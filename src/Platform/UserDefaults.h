@@ -63,15 +63,34 @@ public:
     // Waits until every change has reached the file; the destructor does too.
     void flush();
 
+    // Why the file could not hold key set to a data value of that many bytes (the file would
+    // pass kMaxFileBytes, which the next start refuses); absent when it could.
+    std::optional<QString> dataWouldNotFit(const QString& key, qsizetype bytes) const;
+
+    // Copies the value of key into a file of its own beside the defaults file, named
+    // "<file>.<key>-<date>" (its bytes for data, else its JSON text), so a large value can be
+    // kept without counting against the file's bound. The copy's path; absent without a file
+    // or when it cannot be written (logged).
+    std::optional<QString> copyToFileOfItsOwn(const QString& key);
+
+    // Why the newest write did not reach the file (such as "No space left on device"), or
+    // absent once one has: every write carries every value, so one success saves them all.
+    // A write of setCoalesced() reports here after it ran on the worker.
+    const std::optional<QString>& writeError() const { return writeError_; }
+
     ~UserDefaults() override;
 
 signals:
     void changed(const QString& key);
+    void writeErrorChanged();
 
 private:
     void load();
     void setAside(const QString& target, const char* kind, const QString& reason);
     bool persist();
+    // Takes the outcome of the write of one generation; an older one than already taken is
+    // stale.
+    void reportWrite(std::uint64_t generation, std::optional<QString> error);
     class Writer;
 
     // A value as the file holds it: its compact JSON text as read or last set, or for data the
@@ -83,6 +102,7 @@ private:
     };
     using StoredValues = std::map<QString, Stored>;
     static QByteArray fileText(const StoredValues& stored);
+    static std::size_t memberSize(const QString& key, const Stored& value);
     static Stored storedForm(const QVariant& value);
 
     QString path_;
@@ -92,6 +112,8 @@ private:
     StoredValues stored_;
     // Each file text gets the next number, so no older text replaces a newer one.
     std::uint64_t generation_ = 0;
+    std::uint64_t reportedGeneration_ = 0;
+    std::optional<QString> writeError_;
     std::unique_ptr<Writer> writer_;
 };
 

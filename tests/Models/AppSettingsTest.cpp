@@ -2,6 +2,7 @@
 #include "Platform/UserDefaults.h"
 
 #include <QTest>
+#include <limits>
 
 using namespace dabswell;
 
@@ -12,6 +13,8 @@ private slots:
     void instancesShareTheKeys();
     void directWritesAreSeen();
     void standardDefaultsByDefault();
+    void thresholdOutOfTheControlsRange_data();
+    void thresholdOutOfTheControlsRange();
     void palmRule_data();
     void palmRule();
 };
@@ -49,8 +52,6 @@ void AppSettingsTest::directWritesAreSeen() {
     AppSettings s(d);
     d.set(QStringLiteral("palmRejectionMaxAxis"), 20.0);
     QCOMPARE(s.palmRejectionMaxAxis(), 20.0);
-    d.set(QStringLiteral("palmRejectionMaxAxis"), QVariant::fromValue<qint64>(0));
-    QCOMPARE(s.palmRejectionMaxAxis(), 0.0); // a stored zero is a value, not an absent key
     // Not a number: its default, never 0, which would reject every tap as a palm.
     d.set(QStringLiteral("palmRejectionMaxAxis"), QStringLiteral("wide"));
     QCOMPARE(s.palmRejectionMaxAxis(), 14.0);
@@ -68,6 +69,32 @@ void AppSettingsTest::standardDefaultsByDefault() {
     QVERIFY(UserDefaults::standard().boolForKey(QStringLiteral("hasCompletedOnboarding")));
     UserDefaults reread(UserDefaults::standardPath());
     QVERIFY(reread.boolForKey(QStringLiteral("hasCompletedOnboarding")));
+}
+
+void AppSettingsTest::thresholdOutOfTheControlsRange_data() {
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<double>("read");
+    QTest::newRow("below: would reject every tap") << QVariant(-5.0) << 8.0;
+    QTest::newRow("zero") << QVariant::fromValue<qint64>(0) << 8.0;
+    QTest::newRow("the lowest") << QVariant(8.0) << 8.0;
+    QTest::newRow("the highest") << QVariant(25.0) << 25.0;
+    QTest::newRow("above") << QVariant(30.0) << 25.0;
+    QTest::newRow("far above: a 309-digit label") << QVariant(1e308) << 25.0;
+    QTest::newRow("a huge integer")
+        << QVariant::fromValue<quint64>(18446744073709551615ull) << 25.0;
+    QTest::newRow("text out of range") << QVariant(QStringLiteral("-5")) << 8.0;
+    QTest::newRow("infinite") << QVariant(std::numeric_limits<double>::infinity()) << 14.0;
+}
+
+void AppSettingsTest::thresholdOutOfTheControlsRange() {
+    QFETCH(QVariant, stored);
+    QFETCH(double, read);
+    UserDefaults d{QString()};
+    AppSettings s(d);
+    d.set(QStringLiteral("palmRejectionMaxAxis"), stored);
+    QCOMPARE(s.palmRejectionMaxAxis(), read);
+    QCOMPARE(s.rejectsAsPalm(read), false);
+    QCOMPARE(s.rejectsAsPalm(read + 0.01), true);
 }
 
 void AppSettingsTest::palmRule_data() {

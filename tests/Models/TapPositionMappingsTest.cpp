@@ -4,6 +4,8 @@
 #include "Models/Uuid.h"
 #include "support/LogCapture.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,6 +85,10 @@ private slots:
     void storedProfilesAreBounded_data();
     void storedProfilesAreBounded();
     void aListTooLargeToReadBackIsNotStored();
+    void aChangeThatCannotBeStoredIsRefused_data();
+    void aChangeThatCannotBeStoredIsRefused();
+    void aListTheDefaultsFileCannotHoldIsRefused();
+    void anUnreadableListIsKeptInAFileOfItsOwn();
     void everyChangeIsPublishedThenWritten();
     void profileOperationsStoreTheProfilesBeforeTheActiveId_data();
     void profileOperationsStoreTheProfilesBeforeTheActiveId();
@@ -352,6 +358,153 @@ void TapPositionMappingsTest::aListTooLargeToReadBackIsNotStored() {
     QCOMPARE(f.defaults.dataForKey(kProfiles), before);
     QCOMPARE(log.out().size(), 1);
     QVERIFY(log.out().first().startsWith("TapPositionMappings: the profiles take "));
+}
+
+namespace {
+QByteArray exportOf(int bindings) {
+    ProfileExport file;
+    file.exportedAt = Date{788918400.0};
+    file.profile.id = QUuid::createUuid();
+    file.profile.name = QStringLiteral("Shared");
+    for (int i = 0; i < bindings; ++i)
+        file.profile.bindings.push_back(binding(QStringLiteral("Shared %1").arg(i), {{0.5, 0.5}}));
+    return *file.encoded();
+}
+} // namespace
+
+void TapPositionMappingsTest::aChangeThatCannotBeStoredIsRefused_data() {
+    QTest::addColumn<QString>("change");
+    for (const char* change : {"rename the profile", "add a binding", "update a binding",
+                               "create a profile", "import as a new profile", "import in place"})
+        QTest::newRow(change) << QString::fromLatin1(change);
+}
+
+// Near the bound, a change that would take the list past it is not made at all: not shown, not
+// written, the active id not moved, and the store says why.
+void TapPositionMappingsTest::aChangeThatCannotBeStoredIsRefused() {
+    QFETCH(QString, change);
+    StoreFixture f(1);
+    auto& store = *f.store;
+    const QUuid big = store.activeProfileId();
+    const QUuid small = store.createProfile(QStringLiteral("Small"));
+    store.switchTo(big);
+    auto filler = store.activeProfile()->bindings.front();
+    const qsizetype now = f.defaults.dataForKey(kProfiles)->size();
+    filler.name += QString(TapModelCoding::kMaxStoredBytes - 1000 - now, QLatin1Char('n'));
+    store.update(filler);
+    QCOMPARE(f.defaults.dataForKey(kProfiles)->size(), TapModelCoding::kMaxStoredBytes - 1000);
+    store.switchTo(small);
+
+    const auto profilesBefore = store.profiles();
+    const auto storedBefore = f.defaults.dataForKey(kProfiles);
+    const auto activeKeyBefore = f.defaults.stringForKey(kActive);
+    QSignalSpy profilesSpy(&store, &TapPositionMappings::profilesChanged);
+    QSignalSpy activeSpy(&store, &TapPositionMappings::activeProfileIdChanged);
+    QSignalSpy refusalSpy(&store, &TapPositionMappings::saveRefusalChanged);
+    test::LogCapture log;
+    const auto attempt = [&] {
+        const QString longName(2000, QLatin1Char('x'));
+        if (change == QLatin1String("rename the profile")) {
+            store.renameProfile(small, longName);
+        } else if (change == QLatin1String("add a binding")) {
+            store.add(binding(longName, {{0.5, 0.5}}));
+        } else if (change == QLatin1String("update a binding")) {
+            auto b = store.activeProfile()->bindings.front();
+            b.name = longName;
+            store.update(b);
+        } else if (change == QLatin1String("create a profile")) {
+            QVERIFY(store.createProfile(QStringLiteral("Another")).isNull());
+        } else {
+            const auto result = store.importProfile(exportOf(20), change.endsWith("profile"));
+            QVERIFY(!result.ok());
+            QCOMPARE(result.error->kind, ProfileImportError::Kind::cannotStore);
+            QVERIFY2(result.error->errorDescription().startsWith(
+                         "There is no room to store this profile: the profiles take "),
+                     qPrintable(result.error->errorDescription()));
+        }
+    };
+    attempt();
+    QCOMPARE(store.profiles(), profilesBefore);
+    QCOMPARE(store.activeProfileId(), small);
+    QCOMPARE(f.defaults.dataForKey(kProfiles), storedBefore);
+    QCOMPARE(f.defaults.stringForKey(kActive), activeKeyBefore);
+    QCOMPARE(profilesSpy.size(), 0);
+    QCOMPARE(activeSpy.size(), 0);
+    QVERIFY(store.saveRefusal());
+    QVERIFY2(
+        store.saveRefusal()->contains(QStringLiteral("more than the 4194304 that can be stored")),
+        qPrintable(*store.saveRefusal()));
+    QCOMPARE(refusalSpy.size(), 1);
+    QCOMPARE(log.out().size(), 1);
+    QVERIFY(log.out().first().startsWith("TapPositionMappings: the profiles take "));
+    // The same change again is refused again, without a second announcement.
+    attempt();
+    QCOMPARE(store.profiles(), profilesBefore);
+    QCOMPARE(refusalSpy.size(), 1);
+    // A change that fits is made and ends the refusal.
+    store.renameProfile(small, QStringLiteral("S"));
+    QCOMPARE(store.profiles()[1].name, QStringLiteral("S"));
+    QVERIFY(!store.saveRefusal());
+    QCOMPARE(refusalSpy.size(), 2);
+}
+
+// The list also has to fit in the defaults file beside the other values.
+void TapPositionMappingsTest::aListTheDefaultsFileCannotHoldIsRefused() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    UserDefaults d(path);
+    d.set(QStringLiteral("someoneElses"), QByteArray(5 * 1024 * 1024, 'z'));
+    test::VirtualClock clock;
+    TapPositionMappings store(1, d, clock);
+    test::LogCapture log;
+    auto b = store.activeProfile()->bindings.front();
+    b.name = QString(3 * 512 * 1024, QLatin1Char('n'));
+    store.update(b);
+    QVERIFY(store.saveRefusal());
+    QVERIFY2(store.saveRefusal()->contains(QStringLiteral("more than the 8388608")),
+             qPrintable(*store.saveRefusal()));
+    QCOMPARE(store.activeProfile()->bindings.front().name, QStringLiteral("Left 1"));
+    d.flush();
+    QVERIFY(!d.writeError());
+    QVERIFY(QFileInfo(path).size() <= UserDefaults::kMaxFileBytes);
+}
+
+// A list that could not be read is kept beside the defaults, not in them, so it does not count
+// against their bound; one kept in them by an earlier start moves out.
+void TapPositionMappingsTest::anUnreadableListIsKeptInAFileOfItsOwn() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    const QByteArray broken = "[" + QByteArray(5 * 1024 * 1024, ' ') + "{]";
+    const QByteArray olderAside = "[{\"older\":1}]";
+    {
+        UserDefaults d(path);
+        d.set(kProfiles, broken);
+        d.set(kUnreadable, olderAside);
+    }
+    test::LogCapture log;
+    {
+        UserDefaults d(path);
+        test::VirtualClock clock;
+        TapPositionMappings store(10, d, clock);
+        QCOMPARE(names(store.activeProfile()->bindings), seedNames(10));
+        QVERIFY(!d.object(kUnreadable));
+    }
+    QVERIFY(QFileInfo(path).size() < 64 * 1024);
+    QVERIFY(!UserDefaults(path).object(kUnreadable));
+    const QDir folder(dir.path());
+    const QStringList kept = folder.entryList({"defaults.json.tapProfiles.v1-*"});
+    const QStringList older = folder.entryList({"defaults.json.tapProfiles.v1.unreadable-*"});
+    QCOMPARE(kept.size(), 1);
+    QCOMPARE(older.size(), 1);
+    QFile keptFile(folder.filePath(kept.first()));
+    QVERIFY(keptFile.open(QIODevice::ReadOnly));
+    QCOMPARE(keptFile.readAll(), broken);
+    QFile olderFile(folder.filePath(older.first()));
+    QVERIFY(olderFile.open(QIODevice::ReadOnly));
+    QCOMPARE(olderFile.readAll(), olderAside);
+    QVERIFY(folder.entryList({"*.tmp-*"}).isEmpty());
+    QVERIFY2(log.out().join('\n').contains("kept them in " + folder.filePath(kept.first())),
+             qPrintable(log.out().join('\n')));
 }
 
 void TapPositionMappingsTest::everyChangeIsPublishedThenWritten() {

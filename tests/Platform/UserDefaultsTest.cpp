@@ -9,6 +9,10 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
 
+#include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 using namespace dabswell;
@@ -56,6 +60,11 @@ private slots:
     void membersReadOneByOne();
     void numbers_data();
     void numbers();
+    void aFailedWriteIsReportedUntilOneSucceeds_data();
+    void aFailedWriteIsReportedUntilOneSucceeds();
+    void temporaryFilesOfKilledWritersAreRemovedAtStart();
+    void aFileTheNextStartWouldRefuseIsNotWritten_data();
+    void aFileTheNextStartWouldRefuseIsNotWritten();
 };
 
 void UserDefaultsTest::typedValuesRoundTripThroughTheFile_data() {
@@ -424,6 +433,157 @@ void UserDefaultsTest::numbers() {
     UserDefaults d{QString()};
     d.set(QStringLiteral("n"), stored);
     QCOMPARE(d.numberForKey(QStringLiteral("n")), number);
+}
+
+// Ways a write fails that hold also for root: a file size limit (the write itself fails, as on
+// a full disk), and a regular file where the folder should be.
+enum class Fault { fileSizeLimit, folderIsAFile };
+Q_DECLARE_METATYPE(Fault)
+
+void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds_data() {
+    QTest::addColumn<Fault>("fault");
+    QTest::addColumn<bool>("coalesced");
+    QTest::addColumn<QString>("why");
+    QTest::newRow("file too large, direct") << Fault::fileSizeLimit << false << "File too large";
+    QTest::newRow("file too large, through the worker")
+        << Fault::fileSizeLimit << true << "File too large";
+    QTest::newRow("folder is a file, direct") << Fault::folderIsAFile << false << "cannot create";
+    QTest::newRow("folder is a file, through the worker")
+        << Fault::folderIsAFile << true << "cannot create";
+}
+
+void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
+    QFETCH(Fault, fault);
+    QFETCH(bool, coalesced);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    const QString folder = dir.filePath(QStringLiteral("config"));
+    const QString path = folder + QStringLiteral("/d.json");
+    UserDefaults d(path);
+    QSignalSpy spy(&d, &UserDefaults::writeErrorChanged);
+    QVERIFY(d.set(QStringLiteral("kept"), 1));
+    const QByteArray before = readFile(path);
+    QVERIFY(!d.writeError());
+
+    struct rlimit old {};
+    ::getrlimit(RLIMIT_FSIZE, &old);
+    const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    const auto breakIt = [&] {
+        if (fault == Fault::fileSizeLimit) {
+            struct rlimit small = old;
+            small.rlim_cur = 16 * 1024;
+            ::setrlimit(RLIMIT_FSIZE, &small);
+        } else {
+            QVERIFY(QDir(folder).removeRecursively());
+            writeFile(folder, "a file");
+        }
+    };
+    const auto mendIt = [&] {
+        if (fault == Fault::fileSizeLimit) {
+            ::setrlimit(RLIMIT_FSIZE, &old);
+        } else {
+            QVERIFY(QFile::remove(folder));
+        }
+    };
+    const auto write = [&](const QString& key, const QVariant& value) {
+        const bool ok = coalesced ? d.setCoalesced(key, value) : d.set(key, value);
+        d.flush();
+        return ok;
+    };
+    test::LogCapture log;
+    breakIt();
+    const QByteArray big(64 * 1024, 'x');
+    const bool firstOk = write(QStringLiteral("big"), big);
+    QVERIFY(coalesced || !firstOk); // the worker's outcome comes later
+    QVERIFY(d.writeError());
+    QVERIFY2(d.writeError()->contains(why), qPrintable(*d.writeError()));
+    QCOMPARE(spy.size(), 1);
+    // Further edits are tried again; the same failure is not announced again.
+    write(QStringLiteral("next"), 2);
+    QVERIFY(d.writeError());
+    QCOMPARE(spy.size(), 1);
+    if (fault == Fault::fileSizeLimit)
+        QCOMPARE(readFile(path), before); // the old file is whole
+    QVERIFY(entries(folder, QStringLiteral("*.tmp-*")).isEmpty());
+
+    mendIt();
+    std::signal(SIGXFSZ, oldHandler);
+    QVERIFY(write(QStringLiteral("last"), 3));
+    QVERIFY(!d.writeError());
+    QCOMPARE(spy.size(), 2);
+    // One success saves every edit, those whose own write failed too.
+    UserDefaults reread(path);
+    QCOMPARE(reread.dataForKey(QStringLiteral("big")), std::optional<QByteArray>(big));
+    QCOMPARE(reread.integerForKey(QStringLiteral("next")), 2);
+    QCOMPARE(reread.integerForKey(QStringLiteral("last")), 3);
+}
+
+// Only this file's own temporary names, and only those no writer holds.
+void UserDefaultsTest::temporaryFilesOfKilledWritersAreRemovedAtStart() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    writeFile(path, R"({"kept": 1})");
+    const QStringList stale{"d.json.tmp-a1B2c3", "d.json.tmp-ZZZZZZ"};
+    const QStringList others{"d.json.tmp-abc", "d.json.tmp-abcdefg", "e.json.tmp-a1B2c3",
+                             "d.json.tmp-a_B2c3", "d.json.corrupt-20260101-000000"};
+    for (const QString& name : stale + others)
+        writeFile(dir.filePath(name), "{\"partial");
+    QVERIFY(QDir().mkpath(dir.filePath(QStringLiteral("d.json.tmp-folder"))));
+    // A writer at work holds a lock on its file.
+    writeFile(dir.filePath(QStringLiteral("d.json.tmp-Live01")), "{\"being written");
+    const int live =
+        ::open(QFile::encodeName(dir.filePath(QStringLiteral("d.json.tmp-Live01"))).constData(),
+               O_RDONLY | O_CLOEXEC);
+    QVERIFY(live >= 0);
+    QCOMPARE(::flock(live, LOCK_EX), 0);
+
+    test::LogCapture log;
+    UserDefaults d(path);
+    ::close(live);
+    QCOMPARE(d.integerForKey(QStringLiteral("kept")), 1);
+    for (const QString& name : stale)
+        QVERIFY2(!QFile::exists(dir.filePath(name)), qPrintable(name));
+    for (const QString& name : others + QStringList{"d.json.tmp-folder", "d.json.tmp-Live01"})
+        QVERIFY2(QFileInfo::exists(dir.filePath(name)), qPrintable(name));
+    QCOMPARE(log.err().size(), 1);
+    QVERIFY2(log.err().first().contains(QStringLiteral("removed 2 temporary file(s)")),
+             qPrintable(log.err().first()));
+}
+
+void UserDefaultsTest::aFileTheNextStartWouldRefuseIsNotWritten_data() {
+    QTest::addColumn<bool>("coalesced");
+    QTest::newRow("direct") << false;
+    QTest::newRow("through the worker") << true;
+}
+
+// Past the bound the next start moves the file aside: such a text is never written.
+void UserDefaultsTest::aFileTheNextStartWouldRefuseIsNotWritten() {
+    QFETCH(bool, coalesced);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    UserDefaults d(path);
+    QVERIFY(d.set(QStringLiteral("kept"), 1));
+    const QByteArray half(UserDefaults::kMaxFileBytes / 2, 'a');
+    test::LogCapture log;
+    QVERIFY(coalesced ? d.setCoalesced(QStringLiteral("one"), half)
+                      : d.set(QStringLiteral("one"), half));
+    d.flush();
+    QVERIFY(!d.writeError());
+    // Base64 makes two halves larger than the bound.
+    if (coalesced)
+        d.setCoalesced(QStringLiteral("two"), half);
+    else
+        QVERIFY(!d.set(QStringLiteral("two"), half));
+    d.flush();
+    QVERIFY(d.writeError());
+    QVERIFY2(d.writeError()->contains(QStringLiteral("more than the 8388608")),
+             qPrintable(*d.writeError()));
+    QVERIFY(QFileInfo(path).size() <= UserDefaults::kMaxFileBytes);
+    UserDefaults reread(path);
+    QVERIFY(reread.dataForKey(QStringLiteral("one")));
+    QVERIFY(!reread.object(QStringLiteral("two")));
+    QVERIFY(d.remove(QStringLiteral("two")));
+    QVERIFY(!d.writeError());
 }
 
 QTEST_GUILESS_MAIN(UserDefaultsTest)

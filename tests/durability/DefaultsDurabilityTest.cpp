@@ -79,6 +79,7 @@ class DefaultsDurabilityTest : public QObject {
     Q_OBJECT
 private slots:
     void aWriterKilledAtAnyMomentLeavesAWholeFile();
+    void aStartDuringAWriteLeavesThatWriteAlone();
     void twoWritersAtOnceNeitherTearNorFail();
     void theLastEditBeforeASignalIsInTheFile_data();
     void theLastEditBeforeASignalIsInTheFile();
@@ -99,12 +100,35 @@ void DefaultsDurabilityTest::aWriterKilledAtAnyMomentLeavesAWholeFile() {
                  qPrintable(QStringLiteral("round %1: %2").arg(round).arg(why)));
     }
     QVERIFY(QDir(dir.path()).entryList({QStringLiteral("*.corrupt-*")}).isEmpty());
+    // The next start removes what the killed writers left; the file itself stays.
+    dabswell::UserDefaults next(path);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden),
+             QStringList{QStringLiteral("defaults.json")});
+}
+
+// Starting while another process writes leaves its temporary file alone: no write of it fails.
+void DefaultsDurabilityTest::aStartDuringAWriteLeavesThatWriteAlone() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    auto writer = startWriter(path, QStringLiteral("a"));
+    QVERIFY(writer);
+    QElapsedTimer timer;
+    timer.start();
+    int starts = 0;
+    while (timer.elapsed() < 300) {
+        dabswell::UserDefaults reader(path);
+        ++starts;
+    }
+    killNow(*writer);
+    QVERIFY(starts > 10);
+    QCOMPARE(QString::fromLocal8Bit(writer->readAllStandardError()), QString());
 }
 
 void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile_data() {
     QTest::addColumn<int>("signal");
     QTest::newRow("SIGTERM") << int(SIGTERM);
     QTest::newRow("SIGINT") << int(SIGINT);
+    QTest::newRow("SIGHUP") << int(SIGHUP);
 }
 
 void DefaultsDurabilityTest::theLastEditBeforeASignalIsInTheFile() {
@@ -153,9 +177,14 @@ void DefaultsDurabilityTest::twoWritersAtOnceNeitherTearNorFail() {
         killNow(*second);
         QString why;
         QVERIFY2(isWhole(path, &why), qPrintable(why));
-        // Each writer has its own temporary file, so no write of either one failed.
-        QCOMPARE(QString::fromLocal8Bit(first->readAllStandardError()), QString());
-        QCOMPARE(QString::fromLocal8Bit(second->readAllStandardError()), QString());
+        // Each writer has its own temporary file, so no write of either one failed (at start
+        // each may remove what the writers killed in the round before left behind).
+        for (QProcess* p : {first.get(), second.get()}) {
+            const QString err = QString::fromLocal8Bit(p->readAllStandardError());
+            QVERIFY2(!err.contains(QStringLiteral("write failed")) &&
+                         !err.contains(QStringLiteral("cannot write")),
+                     qPrintable(err));
+        }
     }
     QVERIFY(samples > 0);
 }

@@ -3,8 +3,8 @@
 //   defaults-tool write <file> <name>  writes for ever: its own counter and a shared payload
 //   defaults-tool probe <file>         loads, then tries one write; prints what happened
 //   defaults-tool edit <file>          renames a binding of the profile store over and over,
-//                                      printing each name once it is set, until SIGTERM or
-//                                      SIGINT quits it through the event loop
+//                                      printing each name once it is set, until SIGTERM,
+//                                      SIGINT or SIGHUP quits it through the event loop
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
 #include "QuitOnSignals.h"

@@ -178,6 +178,7 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::newRow("SIGTERM") << int(SIGTERM) << "SIGTERM";
         QTest::newRow("SIGINT") << int(SIGINT) << "SIGINT";
+        QTest::newRow("SIGHUP") << int(SIGHUP) << "SIGHUP";
     }
     // As "Quit Dabswell" quits: the event loop ends, the single-instance socket goes.
     void signalsQuitCleanly() {

@@ -1,8 +1,10 @@
 #include "Views/SettingsWindow/SettingsWindow.h"
 
+#include "Managers/AppCoordinator.h"
 #include "Models/AppSettings.h"
 #include "Platform/UserDefaults.h"
 #include "Views/SettingsWindow/MainWindowView.h"
+#include "Views/SettingsWindow/SaveFailureNotice.h"
 
 #include <QCloseEvent>
 #include <QVBoxLayout>
@@ -20,6 +22,7 @@ SettingsWindow::SettingsWindow(AppSettings& settings, PermissionsManager& permis
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
+    layout->addWidget(new SaveFailureNotice(settings_.defaults(), coordinator_.positionMappings()));
     connect(&settings_.defaults(), &UserDefaults::changed, this, [this](const QString& key) {
         if (AppSettings::isKey(key, AppSettings::kTapEnabledKey))
             watchTapEnabled();

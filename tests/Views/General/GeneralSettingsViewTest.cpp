@@ -146,6 +146,29 @@ private slots:
         QCOMPARE(s.text("thresholdValue"), QStringLiteral("24")); // 24.5 rounds to even
     }
 
+    // A stored threshold the slider cannot set shows as the slider's nearest end, so the value
+    // label keeps to its row.
+    void aThresholdOutOfRangeShowsTheNearestEnd_data() {
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("-5") << -5.0 << "8";
+        QTest::newRow("1e308") << 1e308 << "25";
+    }
+    void aThresholdOutOfRangeShowsTheNearestEnd() {
+        QFETCH(double, stored);
+        QFETCH(QString, shown);
+        UserDefaults::standard().set(QStringLiteral("palmRejectionMaxAxis"), stored);
+        Screen s;
+        s.view.resize(600, 500);
+        s.view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&s.view));
+        QCOMPARE(s.text("thresholdValue"), shown);
+        auto* slider = s.get<QSlider>("thresholdSlider");
+        QCOMPARE(slider->value(), stored < 0 ? slider->minimum() : slider->maximum());
+        auto* value = s.get<QLabel>("thresholdValue");
+        QVERIFY(value->mapTo(&s.view, QPoint(value->width(), 0)).x() <= s.view.width());
+    }
+
     void palmToggleHidesTheBlockAndKeepsTheThreshold() {
         Screen s;
         s.f.settings.setPalmRejectionMaxAxis(17.5);
