@@ -1,5 +1,6 @@
 #include "Views/Pad/TrackpadBindingsMap.h"
 
+#include "Views/Look/OneLineText.h"
 #include "Views/Look/Style.h"
 #include "Views/Pad/BindingColor.h"
 #include "Views/Pad/TrackpadGeometry.h"
@@ -22,7 +23,7 @@ QColor withAlpha(QColor c, double alpha) {
 }
 } // namespace
 
-// The pad with room around it; its height follows the width it is given.
+// The pad with room around it for the marks; its height follows the width it is given.
 class TrackpadBindingsMap::Canvas : public QWidget {
 public:
     explicit Canvas(TrackpadBindingsMap* map) : QWidget(map), map_(map) {
@@ -33,27 +34,24 @@ public:
     }
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override {
-        const QRectF pad = padRect(QRectF(0, 0, width, kMaxHeight + kMarginTop + kMarginBottom));
-        return static_cast<int>(std::ceil(pad.height() + kMarginTop + kMarginBottom));
+        return static_cast<int>(std::ceil(map_->placement(width).height));
     }
     QSize sizeHint() const override {
-        const int width =
-            static_cast<int>(kMaxHeight * TrackpadGeometry::kAspectRatio + 2 * kMarginSide);
+        const QSizeF pad(kMaxHeight * TrackpadGeometry::kAspectRatio, kMaxHeight);
+        const QMarginsF room = TrackpadGeometry::room(map_->marksBounds(pad), pad);
+        const int width = static_cast<int>(std::ceil(pad.width() + room.left() + room.right()));
         return QSize(width, heightForWidth(width));
     }
     QSize minimumSizeHint() const override {
-        return QSize(static_cast<int>(2 * kMarginSide + 80), heightForWidth(2 * kMarginSide + 80));
-    }
-    static QRectF padRect(const QRectF& area) {
-        return TrackpadGeometry::fitPad(
-            area.adjusted(kMarginSide, kMarginTop, -kMarginSide, -kMarginBottom), kMaxHeight);
+        constexpr int kNarrowest = 120;
+        return QSize(kNarrowest, heightForWidth(kNarrowest));
     }
 
 protected:
     void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
-        const QRectF pad = padRect(QRectF(rect()));
+        const QRectF pad = map_->placement(width()).pad;
         p.translate(pad.topLeft().toPoint());
         map_->paint(p, pad.size());
     }
@@ -82,8 +80,47 @@ TrackpadBindingsMap::TrackpadBindingsMap(QWidget* parent) : QWidget(parent) {
 
 void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) {
     bindings_ = std::move(bindings);
+    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0));
+    const QFontMetricsF metrics(labelFont());
+    labelBoxes_.clear();
+    labelBoxes_.reserve(unitMarks_.size());
+    // The plate with the text inset 5 left and right and 2 above and below.
+    for (const Mark& m : unitMarks_)
+        labelBoxes_.emplace_back(std::ceil(metrics.horizontalAdvance(m.label)) + 10.0,
+                                 metrics.height() + 4.0);
+    placed_.reset();
     summary_->setText(summary(bindings_));
+    canvas_->updateGeometry();
     canvas_->update();
+}
+
+QFont TrackpadBindingsMap::labelFont() {
+    return TrackpadPadPainter::systemFont(10, QFont::DemiBold);
+}
+
+QRectF TrackpadBindingsMap::marksBounds(const QSizeF& pad) const {
+    QRectF out;
+    for (std::size_t i = 0; i < unitMarks_.size(); ++i) {
+        const Mark& m = unitMarks_[i];
+        const QPointF centre(m.centre.x() * pad.width(), m.centre.y() * pad.height());
+        // Each with the sprite's pixel of room around its stroke.
+        if (m.radius > 0)
+            out |= TrackpadGeometry::mark(
+                centre, TrackpadGeometry::zone(centre, m.radius, pad).width() + 3.0);
+        out |= TrackpadGeometry::mark(centre, kDotSide + 4.0);
+        const QSizeF box = labelBoxes_[i] + QSizeF(3.0, 3.0);
+        out |= QRectF(centre.x() - box.width() / 2.0,
+                      centre.y() + kLabelOffset - box.height() / 2.0, box.width(), box.height());
+    }
+    return out;
+}
+
+TrackpadGeometry::Placement TrackpadBindingsMap::placement(int width) const {
+    if (!placed_ || placed_->first != width)
+        placed_.emplace(
+            width, TrackpadGeometry::place(width, kMaxHeight,
+                                           [this](const QSizeF& pad) { return marksBounds(pad); }));
+    return placed_->second;
 }
 
 QString TrackpadBindingsMap::summary(const std::vector<TapPositionMapping>& bindings) {
@@ -96,6 +133,13 @@ QString TrackpadBindingsMap::summary(const std::vector<TapPositionMapping>& bind
            QString::number(m) + QStringLiteral(" recorded");
 }
 
+namespace {
+QString label(const QString& name) {
+    return OneLineText::elided(name, QFontMetrics(TrackpadBindingsMap::labelFont()),
+                               TrackpadBindingsMap::kMaxLabelTextWidth);
+}
+} // namespace
+
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad) {
     std::vector<Mark> out;
@@ -106,8 +150,8 @@ TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, cons
             continue;
         const TapSample mean = b.centre();
         const QPointF centre = TrackpadGeometry::point(mean.x, mean.y, pad);
-        out.push_back(Mark{b.id, b.name, BindingColor::forIndex(i), centre, b.matchRadius(),
-                           centre + QPointF(0, kLabelOffset)});
+        out.push_back(Mark{b.id, b.name, label(b.name), BindingColor::forIndex(i), centre,
+                           b.matchRadius(), centre + QPointF(0, kLabelOffset)});
     }
     return out;
 }
@@ -118,16 +162,20 @@ void TrackpadBindingsMap::paint(QPainter& p, const QSizeF& pad) const {
 }
 
 void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
-    const std::vector<Mark> all = marks(bindings_, pad);
+    std::vector<Mark> all = unitMarks_;
+    for (Mark& m : all) {
+        m.centre = QPointF(m.centre.x() * pad.width(), m.centre.y() * pad.height());
+        m.labelCentre = m.centre + QPointF(0, kLabelOffset);
+    }
     for (const Mark& m : all)
         sprites_.drawCircle(p, m.centre, TrackpadGeometry::zone(m.centre, m.radius, pad).width(),
                             withAlpha(m.colour, 0.15), withAlpha(m.colour, 0.45), 1.0);
-    const QFont font = TrackpadPadPainter::systemFont(10, QFont::DemiBold);
+    const QFont font = labelFont();
     const QColor plate = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
     const QColor text = QApplication::palette().color(QPalette::WindowText);
     for (const Mark& m : all) {
         sprites_.drawCircle(p, m.centre, kDotSide, m.colour, Qt::white, 2.0);
-        sprites_.drawLabel(p, m.labelCentre, m.name, font, text, plate, m.colour);
+        sprites_.drawLabel(p, m.labelCentre, m.label, font, text, plate, m.colour);
     }
 }
 

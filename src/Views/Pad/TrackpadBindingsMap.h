@@ -1,7 +1,12 @@
 #pragma once
 
 #include "Models/TapPositionMapping.h"
+#include "Views/Pad/TrackpadGeometry.h"
 #include "Views/Pad/TrackpadSprites.h"
+
+#include <QFont>
+#include <optional>
+#include <utility>
 
 #include <QColor>
 #include <QPointF>
@@ -24,15 +29,15 @@ public:
     static constexpr double kMaxHeight = 240.0;
     static constexpr double kDotSide = 14.0;
     static constexpr double kLabelOffset = 16.0;
-    // Room around the pad so marks at and beyond its edges still show.
-    static constexpr double kMarginSide = 32.0;
-    static constexpr double kMarginTop = 16.0;
-    static constexpr double kMarginBottom = 32.0;
+    // A longer name is cut with "…" on its label.
+    static constexpr int kMaxLabelTextWidth = 160;
 
     // One recorded binding's marks on a pad of a given size (origin at its top-left).
     struct Mark {
         QUuid id;
         QString name;
+        // The name as the label shows it: on one line, cut with "…" past kMaxLabelTextWidth.
+        QString label;
         QColor colour;
         QPointF centre;
         double radius = 0.0;
@@ -55,10 +60,19 @@ public:
     void paintPad(QPainter& painter, const QSizeF& pad) const;
     // The shared layers and then paintPad().
     void paint(QPainter& painter, const QSizeF& pad) const;
+    // What the marks cover on a pad of this size, in its coordinates; may reach past it.
+    QRectF marksBounds(const QSizeF& pad) const;
+    // The pad in the picture (below the header) of this width, and the picture's height.
+    TrackpadGeometry::Placement placement(int width) const;
+    static QFont labelFont();
 
 private:
     class Canvas;
     std::vector<TapPositionMapping> bindings_;
+    // The marks on a pad of 1 × 1, with their labels' plate sizes, kept from setBindings().
+    std::vector<Mark> unitMarks_;
+    std::vector<QSizeF> labelBoxes_;
+    mutable std::optional<std::pair<int, TrackpadGeometry::Placement>> placed_;
     QLabel* summary_ = nullptr;
     Canvas* canvas_ = nullptr;
     mutable TrackpadSprites sprites_;

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <QMarginsF>
 #include <QPointF>
 #include <QRectF>
 #include <QSizeF>
+#include <functional>
 
 namespace dabswell::TrackpadGeometry {
 
@@ -26,5 +28,23 @@ QRectF zone(const QPointF& centre, double r, const QSizeF& pad);
 
 // A square box of this side centred on a point, for dots and rings.
 QRectF mark(const QPointF& centre, double side);
+
+// Marks far off the pad (a point stored at x = 40, say) get no more room than this on a side.
+inline constexpr double kMaxOverhang = 240.0;
+
+// The room a picture keeps around its pad for marks that reach past it: the marks' bounds
+// (in the pad's coordinates) beyond the pad and its outline, each side capped.
+QMarginsF room(const QRectF& marks, const QSizeF& pad);
+
+// Where the pad lies in a picture of this width and how tall the picture is: the widest pad of
+// the ratio, no taller than maxHeight, that leaves room on each side for what bounds(pad)
+// covers, so no mark is cut at the picture's edge.
+struct Placement {
+    QRectF pad;
+    double height = 0.0;
+    friend bool operator==(const Placement&, const Placement&) = default;
+};
+Placement place(double width, double maxHeight,
+                const std::function<QRectF(const QSizeF& pad)>& bounds);
 
 } // namespace dabswell::TrackpadGeometry

@@ -27,6 +27,7 @@ TrackpadMapView::TrackpadMapView(QWidget* parent) : QWidget(parent) {
 
 void TrackpadMapView::setSamples(std::vector<TapSample> samples) {
     samples_ = std::move(samples);
+    updateGeometry();
     update();
 }
 void TrackpadMapView::setLiveTouches(std::vector<MultitouchManager::LiveTouch> touches) {
@@ -35,10 +36,12 @@ void TrackpadMapView::setLiveTouches(std::vector<MultitouchManager::LiveTouch> t
 }
 void TrackpadMapView::setLastCaptured(std::optional<TapSample> sample) {
     lastCaptured_ = sample;
+    updateGeometry();
     update();
 }
 void TrackpadMapView::setMatchRadius(std::optional<double> radius) {
     matchRadius_ = radius;
+    updateGeometry();
     update();
 }
 void TrackpadMapView::setTitle(std::optional<QString> title) {
@@ -58,18 +61,45 @@ double TrackpadMapView::titleHeight(int width) const {
     return std::ceil(bounds.height()) + kTitleSpacing;
 }
 
+QRectF TrackpadMapView::marksBounds(const QSizeF& pad) const {
+    // Live touches come and go with every frame: they get the room of a finger anywhere on the
+    // pad, so the picture keeps its size while they move.
+    QRectF out(-kMargin, -kMargin, pad.width() + 2 * kMargin, pad.height() + 2 * kMargin);
+    const QFontMetricsF numbers(TrackpadPadPainter::systemFont(8, QFont::Bold));
+    for (std::size_t k = 0; k < samples_.size(); ++k) {
+        const QPointF at = TrackpadGeometry::point(samples_[k].x, samples_[k].y, pad);
+        // Each with the sprite's pixel of room around its stroke.
+        if (matchRadius_ && *matchRadius_ > 0)
+            out |= TrackpadGeometry::mark(
+                at, TrackpadGeometry::zone(at, *matchRadius_, pad).width() + 3.0);
+        const double side = std::max(kSampleDotSide + 2.0,
+                                     numbers.horizontalAdvance(QString::number(k + 1)) + 2.0) +
+                            2.0;
+        out |= TrackpadGeometry::mark(at, side);
+    }
+    if (lastCaptured_)
+        out |= TrackpadGeometry::mark(
+            TrackpadGeometry::point(lastCaptured_->x, lastCaptured_->y, pad), kRingSide + 5.0);
+    return out;
+}
+
 QRectF TrackpadMapView::padRect(const QRectF& area) const {
-    const double top = titleHeight(static_cast<int>(area.width())) + kMargin;
-    return TrackpadGeometry::fitPad(area.adjusted(kMargin, top, -kMargin, -kMargin), kMaxHeight);
+    const double top = titleHeight(static_cast<int>(area.width()));
+    const TrackpadGeometry::Placement placed = TrackpadGeometry::place(
+        area.width(), kMaxHeight, [this](const QSizeF& pad) { return marksBounds(pad); });
+    return placed.pad.translated(area.topLeft() + QPointF(0, top));
 }
 
 int TrackpadMapView::heightForWidth(int width) const {
-    const QRectF pad = padRect(QRectF(0, 0, width, 1e6));
-    return static_cast<int>(std::ceil(pad.bottom() + kMargin));
+    const TrackpadGeometry::Placement placed = TrackpadGeometry::place(
+        width, kMaxHeight, [this](const QSizeF& pad) { return marksBounds(pad); });
+    return static_cast<int>(std::ceil(titleHeight(width) + placed.height));
 }
 
 QSize TrackpadMapView::sizeHint() const {
-    const int width = static_cast<int>(kMaxHeight * TrackpadGeometry::kAspectRatio + 2 * kMargin);
+    const QSizeF pad(kMaxHeight * TrackpadGeometry::kAspectRatio, kMaxHeight);
+    const QMarginsF room = TrackpadGeometry::room(marksBounds(pad), pad);
+    const int width = static_cast<int>(std::ceil(pad.width() + room.left() + room.right()));
     return QSize(width, heightForWidth(width));
 }
 

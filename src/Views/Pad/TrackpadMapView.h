@@ -24,8 +24,9 @@ public:
     static constexpr double kSampleDotSide = 12.0;
     static constexpr double kRingSide = 24.0;
     static constexpr double kTouchSide = 28.0;
-    // Room around the pad so marks at and beyond its edges still show.
-    static constexpr double kMargin = 16.0;
+    // Room kept on every side of the pad for a finger at its edge (the touch circle and its
+    // stroke and their antialiased pixels); zones and dots that reach further get more.
+    static constexpr double kMargin = 18.0;
     static constexpr double kTitleSpacing = 6.0;
 
     explicit TrackpadMapView(QWidget* parent = nullptr);
@@ -49,6 +50,8 @@ public:
 
     // Where the pad lies in an area of this size, below the title.
     QRectF padRect(const QRectF& area) const;
+    // What the marks cover on a pad of this size, in its coordinates; may reach past it.
+    QRectF marksBounds(const QSizeF& pad) const;
     // The layers above the shared ones, onto a pad of this size at the painter's origin.
     void paintPad(QPainter& painter, const QSizeF& pad) const;
 

@@ -159,27 +159,35 @@ void TrackpadSprites::drawNumberedDot(QPainter& painter, const QPointF& centre, 
 void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const QString& text,
                                 const QFont& font, const QColor& textColour, const QColor& plate,
                                 const QColor& edge) {
-    const QByteArray key =
-        (Key('l') << text << fontKey(font) << textColour << plate << edge).bytes();
     // The text inset 5 left and right and 2 above and below.
-    const auto plateSize = [&] {
-        const QFontMetricsF metrics(font);
-        return QSizeF(metrics.horizontalAdvance(text) + 10.0, metrics.height() + 4.0);
-    };
-    // One more point around it for the edge's stroke.
+    const QFontMetricsF metrics(font);
+    const QSizeF box(std::ceil(metrics.horizontalAdvance(text)) + 10.0, metrics.height() + 4.0);
+    // The plate is kept by its size and colours, so thousands of names share a few plates; the
+    // text itself is drawn from the font's glyph cache. One more point around the plate for the
+    // edge's stroke.
+    const QByteArray key = (Key('l') << box.width() << box.height() << plate << edge).bytes();
     draw(
-        painter, key, centre, [&] { return plateSize() + QSizeF(2, 2); },
+        painter, key, centre, [&] { return box + QSizeF(2, 2); },
         [&](QPainter& p, const QSizeF& area) {
-            const QSizeF box = plateSize();
             const QRectF plateRect((area.width() - box.width()) / 2.0,
                                    (area.height() - box.height()) / 2.0, box.width(), box.height());
             p.setPen(QPen(edge, 1.0));
             p.setBrush(plate);
             p.drawRoundedRect(plateRect, 4.0, 4.0);
-            p.setFont(font);
-            p.setPen(textColour);
-            p.drawText(plateRect, Qt::AlignCenter | Qt::TextSingleLine, text);
         });
+    const QSizeF area = box + QSizeF(2, 2);
+    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    // Where blit() put the plate, in whole pixels.
+    const QPointF origin(qRound(centre.x() - std::ceil(area.width() * ratio) / ratio / 2.0),
+                         qRound(centre.y() - std::ceil(area.height() * ratio) / ratio / 2.0));
+    const QRectF plateRect(
+        origin + QPointF((area.width() - box.width()) / 2.0, (area.height() - box.height()) / 2.0),
+        box);
+    painter.save();
+    painter.setFont(font);
+    painter.setPen(textColour);
+    painter.drawText(plateRect, Qt::AlignCenter | Qt::TextSingleLine, text);
+    painter.restore();
 }
 
 } // namespace dabswell

@@ -44,8 +44,9 @@ PermissionRow::PermissionRow(const QString& key, const QString& symbolName, cons
     auto* titleLabel = new QLabel(title, this);
     titleLabel->setTextFormat(Qt::PlainText);
     titleLabel->setFont(Style::semibold(Style::font(TextStyle::Body)));
-    header->addWidget(titleLabel);
-    header->addStretch(1);
+    // At the window's smallest width a long title goes onto two lines beside its tag.
+    titleLabel->setWordWrap(true);
+    header->addWidget(titleLabel, 1);
     tag_ = new CapsuleTag(QMargins(6, 2, 6, 2), {}, this);
     tag_->setObjectName(QStringLiteral("perm.tag.") + key);
     header->addWidget(tag_);

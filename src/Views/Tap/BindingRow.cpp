@@ -2,6 +2,7 @@
 
 #include "Platform/CFormat.h"
 #include "Views/Look/ButtonStyles.h"
+#include "Views/Look/OneLineText.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Pad/BindingColor.h"
@@ -68,6 +69,16 @@ void BindingRow::setBinding(const TapPositionMapping& binding, std::size_t color
     symbolName_ = symbol;
     iconColor_ = icon;
     statusColor_ = recorded ? Style::foreground(Style::Foreground::Tertiary) : Style::orange();
+
+    // The texts are painted and may be cut: the whole of them is read out and shown on hover.
+    const QString name = OneLineText::of(name_);
+    QString action = actionName_;
+    if (!appName_.isEmpty())
+        action += QStringLiteral(" → ") + OneLineText::of(appName_);
+    setAccessibleName(name + QStringLiteral(", ") + action);
+    setAccessibleDescription(status_);
+    setToolTip(name + QLatin1Char('\n') + action + QLatin1Char('\n') + status_);
+    edit_->setAccessibleName(QStringLiteral("Edit ") + name);
     update();
 }
 
@@ -121,8 +132,8 @@ void BindingRow::paintEvent(QPaintEvent*) {
         p.setPen(colour);
         p.drawText(QRect(x, y, std::max(0, width), metrics.height()),
                    Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine,
-                   metrics.elidedText(text, Qt::ElideRight, std::max(0, width)));
-        return metrics.horizontalAdvance(text);
+                   OneLineText::elided(text, metrics, width));
+        return metrics.horizontalAdvance(OneLineText::of(text));
     };
     line(nameFont(), Style::foreground(Style::Foreground::Primary), name_, kTextLeft, textWidth);
     y += QFontMetrics(nameFont()).height() + kTextSpacing;

@@ -7,9 +7,8 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadBindingsMap.h"
 #include "Views/Pad/TrackpadPadPainter.h"
-#include "Views/Tap/BindingRow.h"
+#include "Views/Tap/BindingList.h"
 
-#include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -55,12 +54,14 @@ BindingsBox::BindingsBox(TapPositionMappings& store, std::function<void()> onAdd
     map_->setObjectName(QStringLiteral("tap.bindingsMap"));
     list->addWidget(map_);
     list->addSpacing(12);
-    rowsHost_ = new QWidget(listArea_);
-    rowsHost_->setObjectName(QStringLiteral("tap.bindingRows"));
-    auto* rows = new QVBoxLayout(rowsHost_);
-    rows->setContentsMargins(0, 0, 0, 0);
-    rows->setSpacing(0);
-    list->addWidget(rowsHost_);
+    list_ = new BindingList(
+        [this](QUuid id) {
+            if (onEdit_)
+                onEdit_(id);
+        },
+        listArea_);
+    list_->setTabPredecessor(add);
+    list->addWidget(list_);
     content->addWidget(listArea_);
 
     warning_ = makeWarning();
@@ -128,57 +129,14 @@ void BindingsBox::rebuild() {
     const std::optional<TapProfile> active = store_.activeProfile();
     std::vector<TapPositionMapping> bindings =
         active ? active->bindings : std::vector<TapPositionMapping>{};
-    const std::size_t count = bindings.size();
 
-    // Rows are kept and given their new binding, so a change costs no new widgets; only
-    // surplus rows go, once control is back in the event loop, since one of their buttons may
-    // be what changed the store.
-    auto* layout = static_cast<QVBoxLayout*>(rowsHost_->layout());
-    while (rows_.size() > count) {
-        for (QWidget* w :
-             {static_cast<QWidget*>(rows_.back()), static_cast<QWidget*>(dividers_.back())}) {
-            layout->removeWidget(w);
-            w->hide();
-            w->deleteLater();
-        }
-        rows_.pop_back();
-        dividers_.pop_back();
-    }
-    while (rows_.size() < count) {
-        auto* row = new BindingRow(
-            [this](QUuid id) {
-                if (onEdit_)
-                    onEdit_(id);
-            },
-            rowsHost_);
-        row->setObjectName(QStringLiteral("tap.bindingRow"));
-        auto* divider = new QFrame(rowsHost_);
-        divider->setObjectName(QStringLiteral("tap.rowDivider"));
-        divider->setFrameShape(QFrame::HLine);
-        divider->setFrameShadow(QFrame::Sunken);
-        layout->addWidget(row);
-        layout->addWidget(divider);
-        rows_.push_back(row);
-        dividers_.push_back(divider);
-    }
-    for (std::size_t i = 0; i < count; ++i) {
-        rows_[i]->setBinding(bindings[i], i);
-        // No divider below the row of the last binding.
-        dividers_[i]->setVisible(bindings[i].id != bindings.back().id);
-    }
+    list_->setBindings(bindings);
 
     const bool empty = bindings.empty();
     emptyState_->setVisible(empty);
     listArea_->setVisible(!empty);
     warning_->setVisible(!empty && !store_.hasAnyRecorded());
     map_->setBindings(std::move(bindings));
-}
-
-int BindingsBox::dividerCount() const {
-    int shown = 0;
-    for (QFrame* d : dividers_)
-        shown += d->isHidden() ? 0 : 1;
-    return shown;
 }
 
 } // namespace dabswell

@@ -3,15 +3,13 @@
 #include <QGroupBox>
 #include <QUuid>
 #include <functional>
-#include <vector>
 
-class QFrame;
 class QPushButton;
 class QVBoxLayout;
 
 namespace dabswell {
 
-class BindingRow;
+class BindingList;
 class TapPositionMappings;
 class TrackpadBindingsMap;
 
@@ -26,8 +24,8 @@ public:
 
     void rebuild();
 
-    const std::vector<BindingRow*>& rows() const { return rows_; }
-    int dividerCount() const;
+    // The rows under the picture.
+    BindingList* list() const { return list_; }
     QWidget* emptyState() const { return emptyState_; }
     TrackpadBindingsMap* map() const { return map_; }
     QWidget* warning() const { return warning_; }
@@ -41,10 +39,8 @@ private:
     QWidget* emptyState_ = nullptr;
     QWidget* listArea_ = nullptr;
     TrackpadBindingsMap* map_ = nullptr;
-    QWidget* rowsHost_ = nullptr;
+    BindingList* list_ = nullptr;
     QWidget* warning_ = nullptr;
-    std::vector<BindingRow*> rows_;
-    std::vector<QFrame*> dividers_;
 };
 
 } // namespace dabswell

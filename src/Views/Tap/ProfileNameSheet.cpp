@@ -35,6 +35,9 @@ ProfileNameSheet::ProfileNameSheet(const Texts& texts, const QString& name, QWid
     field_ = new QLineEdit(name, this);
     field_->setObjectName(QStringLiteral("tap.profileNameField"));
     field_->setPlaceholderText(texts.placeholder);
+    // A placeholder is no name: the field is read out by the sheet's title.
+    field_->setAccessibleName(texts.title);
+    field_->setAccessibleDescription(texts.note);
     field_->setFixedWidth(kWidth - 40);
     column->addWidget(field_);
 

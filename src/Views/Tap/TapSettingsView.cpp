@@ -11,6 +11,7 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Tap/BindingsBox.h"
 #include "Views/Tap/ProfileNameSheet.h"
+#include "Views/Tap/WrappingRowLayout.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -93,9 +94,8 @@ TapSettingsView::TapSettingsView(AppCoordinator& coordinator, PlatformServices* 
     scroll->setObjectName(QStringLiteral("tap.scroll"));
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
-    // The reset row's two buttons need more than the narrowest window leaves; there the
-    // section scrolls sideways rather than cutting them and the boxes' right edges.
-    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Everything fits the narrowest window's width: the section scrolls up and down only.
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     outer->addWidget(scroll);
 
     auto* content = new QWidget(scroll);
@@ -227,9 +227,8 @@ QWidget* TapSettingsView::makeProfileGroup() {
 QWidget* TapSettingsView::makeResetRow() {
     auto* rowWidget = new QWidget(this);
     rowWidget->setObjectName(QStringLiteral("tap.resetRow"));
-    auto* row = new QHBoxLayout(rowWidget);
-    row->setContentsMargins(0, 0, 0, 0);
-    row->setSpacing(8);
+    // The two buttons side by side where the width allows, else one below the other.
+    auto* row = new WrappingRowLayout(rowWidget, 8);
     const QString label = QStringLiteral("Reset to Default Layout (") +
                           cformat("%lld", static_cast<long long>(kDefaultLayoutCount)) +
                           QStringLiteral(" positions)");
@@ -249,7 +248,6 @@ QWidget* TapSettingsView::makeResetRow() {
         present();
     });
     row->addWidget(clear);
-    row->addStretch(1);
     return rowWidget;
 }
 

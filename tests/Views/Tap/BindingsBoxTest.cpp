@@ -3,6 +3,7 @@
 #include "Models/TapPositionMappings.h"
 #include "Views/Look/Style.h"
 #include "Views/Pad/TrackpadBindingsMap.h"
+#include "Views/Tap/BindingList.h"
 #include "Views/Tap/BindingRow.h"
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
@@ -30,7 +31,8 @@ struct Box {
         box.show();
     }
     void set(std::vector<TapPositionMapping> list) { f.setBindings(std::move(list)); }
-    BindingRow* row(std::size_t i) { return box.rows().at(i); }
+    BindingRow* row(std::size_t i) { return box.list()->row(i); }
+    std::size_t rowCount() { return box.list()->count(); }
     bool shown(QWidget* w) { return w->isVisibleTo(&box); }
     QString summary() { return box.findChild<QLabel*>(QStringLiteral("tap.mapSummary"))->text(); }
 };
@@ -45,7 +47,7 @@ private slots:
         QVERIFY(b.shown(b.box.emptyState()));
         QVERIFY(!b.shown(b.box.map()));
         QVERIFY(!b.shown(b.box.warning()));
-        QVERIFY(b.box.rows().empty());
+        QCOMPARE(b.rowCount(), std::size_t(0));
         auto* useDefault = b.box.findChild<QPushButton*>(QStringLiteral("tap.useDefaultLayout"));
         QCOMPARE(useDefault->text(),
                  QStringLiteral("Use Default Layout (10 positions, 5 left + 5 right)"));
@@ -53,7 +55,7 @@ private slots:
         QCOMPARE(b.store.activeProfile()->bindings.size(), std::size_t(10));
         QVERIFY(!b.shown(b.box.emptyState()));
         QVERIFY(b.shown(b.box.map()));
-        QCOMPARE(b.box.rows().size(), std::size_t(10));
+        QCOMPARE(b.rowCount(), std::size_t(10));
         QCOMPARE(b.summary(), QStringLiteral("10 bindings · 10 recorded"));
         QVERIFY(!b.shown(b.box.warning()));
     }
@@ -61,8 +63,8 @@ private slots:
     // Every default binding: no action, one sample, the explicit radius 0.1.
     void defaultLayoutRows() {
         Box b;
-        QCOMPARE(b.box.rows().size(), std::size_t(10));
-        QCOMPARE(b.box.dividerCount(), 9);
+        QCOMPARE(b.rowCount(), std::size_t(10));
+        QCOMPARE(b.box.list()->dividerCount(), 9);
         BindingRow* first = b.row(0);
         QCOMPARE(first->name(), QStringLiteral("Left 1"));
         QCOMPARE(first->actionName(), QStringLiteral("No Action"));
@@ -89,8 +91,8 @@ private slots:
         Box b;
         b.set({binding(QStringLiteral("Lonely"))});
         QCOMPARE(b.summary(), QStringLiteral("1 binding · 0 recorded"));
-        QCOMPARE(b.box.rows().size(), std::size_t(1));
-        QCOMPARE(b.box.dividerCount(), 0);
+        QCOMPARE(b.rowCount(), std::size_t(1));
+        QCOMPARE(b.box.list()->dividerCount(), 0);
         QColor gray = Style::gray();
         gray.setAlphaF(0.4f);
         QCOMPARE(b.row(0)->dotColor(), gray);
@@ -104,7 +106,7 @@ private slots:
         b.set({binding(QStringLiteral("Lonely")), binding(QStringLiteral("Set"), {{0.5, 0.5}}),
                binding(QStringLiteral("Other"))});
         QVERIFY(!b.shown(b.box.warning()));
-        QCOMPARE(b.box.dividerCount(), 2);
+        QCOMPARE(b.box.list()->dividerCount(), 2);
     }
 
     void colourFollowsThePlaceInTheList() {

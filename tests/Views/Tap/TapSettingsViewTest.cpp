@@ -2,6 +2,7 @@
 
 #include "Models/TapPositionMappings.h"
 #include "Views/Editor/BindingEditorSheet.h"
+#include "Views/Tap/BindingList.h"
 #include "Views/Tap/BindingRow.h"
 #include "Views/Tap/BindingsBox.h"
 #include "Views/Tap/ProfileNameSheet.h"
@@ -192,7 +193,7 @@ private slots:
         s.click("tap.resetLayout");
         QVERIFY(!s.view.clearAllDialog());
         QCOMPARE(s.store.activeProfile()->bindings.size(), std::size_t(10));
-        QCOMPARE(s.view.bindingsBox()->rows().size(), std::size_t(10));
+        QCOMPARE(s.view.bindingsBox()->list()->count(), std::size_t(10));
     }
 
     void newProfileSheet() {
@@ -273,7 +274,7 @@ private slots:
         const QUuid other = s.store.createProfile(QStringLiteral("Other"));
         s.choose(0);
         const TapPositionMapping third = s.store.activeProfile()->bindings[2];
-        s.view.bindingsBox()->rows()[2]->editButton()->click();
+        s.view.bindingsBox()->list()->row(2)->editButton()->click();
         QCOMPARE(s.view.editingMappingId(), third.id);
         QCOMPARE(s.view.editingBinding(), third);
         BindingEditorSheet* editor = s.view.bindingEditor();

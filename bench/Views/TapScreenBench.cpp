@@ -1,0 +1,128 @@
+// The Tap screen with a large profile: a change of the active profile, from the store's call
+// until the screen is laid out again (posted layout requests and deferred deletions included).
+#include "Models/TapPositionMappings.h"
+#include "Views/Tap/TapSettingsView.h"
+#include "support/Bindings.h"
+#include "support/CoordinatorFixture.h"
+
+#include <QApplication>
+#include <QImage>
+#include <benchmark/benchmark.h>
+
+using namespace dabswell;
+
+namespace {
+
+std::vector<TapPositionMapping> bindings(int count, const QString& prefix) {
+    std::vector<TapPositionMapping> out;
+    out.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        const double x = (i % 10) / 9.0;
+        const double y = (i / 10 % 10) / 9.0;
+        TapPositionMapping b =
+            test::binding(prefix + QString::number(i + 1),
+                          i % 2 ? TapAction::openApp : TapAction::hideAll, {{x, y}}, 0.06);
+        if (i % 2)
+            b.appName = QStringLiteral("org.gnome.Calculator");
+        out.push_back(b);
+    }
+    return out;
+}
+
+// The screen shown at a usual window size, with a small profile and two of `count` bindings.
+struct ShownScreen {
+    test::CoordinatorFixture f;
+    TapPositionMappings& store = f.coordinator->positionMappings();
+    std::unique_ptr<TapSettingsView> view;
+    QUuid small, large, other;
+
+    explicit ShownScreen(int count) {
+        auto profiles = store.profiles();
+        profiles.front().bindings = bindings(10, QStringLiteral("Small "));
+        small = profiles.front().id;
+        TapProfile a = profiles.front();
+        a.id = QUuid::createUuid();
+        a.name = QStringLiteral("Large");
+        a.bindings = bindings(count, QStringLiteral("Binding "));
+        large = a.id;
+        TapProfile b = a;
+        b.id = QUuid::createUuid();
+        b.name = QStringLiteral("Other");
+        b.bindings = bindings(count, QStringLiteral("Other "));
+        other = b.id;
+        profiles.push_back(a);
+        profiles.push_back(b);
+        store.setProfiles(profiles);
+        store.switchTo(small);
+        view = std::make_unique<TapSettingsView>(*f.coordinator);
+        view->resize(600, 700);
+        view->show();
+        flush();
+    }
+    // Layout requests travel up one widget per round, to the scroll view at the top.
+    static void flush() {
+        for (int i = 0; i < 12; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+    }
+};
+
+// Between two large profiles: every row shows another binding.
+void TapScreenSwitchLargeToLarge(benchmark::State& state) {
+    ShownScreen s(static_cast<int>(state.range(0)));
+    s.store.switchTo(s.large);
+    ShownScreen::flush();
+    bool flip = false;
+    for (auto _ : state) {
+        s.store.switchTo((flip = !flip) ? s.other : s.large);
+        ShownScreen::flush();
+    }
+}
+BENCHMARK(TapScreenSwitchLargeToLarge)
+    ->Arg(4000)
+    ->Arg(15000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// From a profile of ten to a large one (as after an import), and back.
+void TapScreenSwitchSmallToLarge(benchmark::State& state) {
+    ShownScreen s(static_cast<int>(state.range(0)));
+    for (auto _ : state) {
+        s.store.switchTo(s.large);
+        ShownScreen::flush();
+        state.PauseTiming();
+        s.store.switchTo(s.small);
+        ShownScreen::flush();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(TapScreenSwitchSmallToLarge)
+    ->Arg(4000)
+    ->Arg(15000)
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+
+// The repaint that follows: the visible part of the screen, the picture's marks included.
+void TapScreenPaintLarge(benchmark::State& state) {
+    ShownScreen s(static_cast<int>(state.range(0)));
+    s.store.switchTo(s.large);
+    ShownScreen::flush();
+    QImage target(s.view->size(), QImage::Format_ARGB32_Premultiplied);
+    for (auto _ : state) {
+        s.view->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(TapScreenPaintLarge)->Arg(4000)->Arg(15000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+int main(int argc, char** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
