@@ -10,6 +10,8 @@
 #include "Views/Editor/ClickRequirementSection.h"
 #include "Views/Editor/EditorWidgets.h"
 #include "Views/Editor/SliderBlock.h"
+#include "Views/Editor/TabOrder.h"
+#include "Views/Look/FormSlider.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Pickers/AppPickerView.h"
@@ -75,6 +77,8 @@ BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionM
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes straight to the form's controls; the form scrolls to each one.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* formWidget = new QWidget(scroll_);
     formWidget->setObjectName(QStringLiteral("editor.form"));
     form_ = new QVBoxLayout(formWidget);
@@ -95,7 +99,8 @@ BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionM
         {QStringLiteral("Match Radius"), 0.02, 0.3, 200, QStringLiteral("Smaller (precise spot)"),
          QStringLiteral("Bigger (loose area)"),
          QStringLiteral("This is the actual radius around your recorded position that counts as "
-                        "a match. The pale circle on the map above shows it live.")},
+                        "a match. The pale circle on the map above shows it live."),
+         3},
         formWidget);
     radius_->setObjectName(QStringLiteral("editor.radius"));
     radius_->slider()->setObjectName(QStringLiteral("editor.radiusSlider"));
@@ -121,7 +126,8 @@ BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionM
          QStringLiteral("Any tap (incl. light brushes)"), QStringLiteral("Firm press only"),
          QStringLiteral("Filters out accidental light brushes. The trackpad measures finger "
                         "contact size; firmer presses give bigger sizes. Watch the 'TRACKPAD TAP "
-                        "... size=...' log lines to see how strong your normal taps register.")},
+                        "... size=...' log lines to see how strong your normal taps register."),
+         2},
         formWidget);
     pressure_->slider()->setObjectName(QStringLiteral("editor.pressureSlider"));
     pressure_->valueLabel()->setObjectName(QStringLiteral("editor.pressureValue"));
@@ -204,6 +210,7 @@ QWidget* BindingEditorSheet::makeNameBlock(QWidget* parent) {
     nameField_ = new QLineEdit(state_.name, block);
     nameField_->setObjectName(QStringLiteral("editor.name"));
     nameField_->setPlaceholderText(QStringLiteral("e.g. Right Palm Rest"));
+    nameField_->setAccessibleName(QStringLiteral("Name"));
     connect(nameField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_.name = text;
         refreshSaveEnabled();
@@ -219,6 +226,7 @@ QWidget* BindingEditorSheet::makeActionBlock(QWidget* parent) {
     actionMenu_ = new QComboBox(block);
     actionMenu_->setObjectName(QStringLiteral("editor.action"));
     actionMenu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    actionMenu_->setAccessibleName(QStringLiteral("Action"));
     for (TapAction action : kMenuActions)
         actionMenu_->addItem(Symbols::icon(TapActions::symbolName(action)),
                              TapActions::displayName(action), TapActions::rawValue(action));
@@ -352,6 +360,10 @@ void BindingEditorSheet::refreshPickerPlaces() {
         focusWindowBlock_->layout()->addWidget(windowPicker_);
         form_->insertWidget(place, focusWindowBlock_);
     }
+    // A picker made now would come last on Tab; Tab follows the form from top to bottom.
+    const QList<QWidget*> order = TabOrder::inLayoutOrder(this);
+    if (!order.isEmpty())
+        TabOrder::placeAfter(order.front(), order.mid(1));
 }
 
 void BindingEditorSheet::refreshPressureCard() {

@@ -9,6 +9,7 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 
+#include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -180,11 +181,27 @@ void BindingRecordingSection::refreshPosition() {
 void BindingRecordingSection::refreshControls() {
     const bool countingDown = recorder_.isCountingDown();
     const bool capturing = !countingDown && recorder_.isRecording();
-    countdownColumn_->setVisible(countingDown);
-    captureColumn_->setVisible(capturing);
-    recordRow_->setVisible(!countingDown && !capturing);
     if (countingDown)
         countdown_->setSeconds(recorder_.countdownSeconds());
+
+    QWidget* const faces[] = {countdownColumn_, captureColumn_, recordRow_};
+    QWidget* const shown = countingDown ? countdownColumn_ : capturing ? captureColumn_ : recordRow_;
+    QWidget* const button = countingDown ? countdown_->cancelButton()
+                            : capturing  ? capture_->cancelButton()
+                                         : static_cast<QWidget*>(record_);
+    // The focused button of the face going away hands its focus to the button of the face
+    // coming in, before it hides: left to itself the focus would fall to the next control of
+    // the form (the radius slider) and the form would scroll to it.
+    const QWidget* focused = QApplication::focusWidget();
+    bool hadFocus = false;
+    for (QWidget* face : faces)
+        hadFocus = hadFocus || (focused && face != shown && face->isAncestorOf(focused));
+    shown->setVisible(true);
+    if (hadFocus)
+        button->setFocus(Qt::OtherFocusReason);
+    for (QWidget* face : faces)
+        if (face != shown)
+            face->setVisible(false);
 }
 
 } // namespace dabswell

@@ -4,6 +4,7 @@
 #include "Models/AppSettings.h"
 #include "Platform/CFormat.h"
 #include "Platform/UserDefaults.h"
+#include "Views/Look/FormSlider.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -146,7 +147,7 @@ QWidget* GeneralSettingsView::makeThresholdSlider(QWidget* parent) {
     column->addLayout(top);
 
     // Whole steps of 0.5 on the slider, so no other value can be set.
-    slider_ = new QSlider(Qt::Horizontal, block);
+    slider_ = new FormSlider(Qt::Horizontal, block);
     slider_->setObjectName(QStringLiteral("thresholdSlider"));
     slider_->setRange(toSliderSteps(kSliderMin), toSliderSteps(kSliderMax));
     slider_->setSingleStep(1);

@@ -1,5 +1,6 @@
 #include "Views/Pickers/AppPickerRowDelegate.h"
 
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Look/PointFont.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -43,6 +44,14 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         p->fillPath(path, tint);
     }
 
+    // The row the keyboard is on, while the list has the focus.
+    if (option.state & QStyle::State_HasFocus) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p->setPen(QPen(Style::accent(), 1));
+        p->drawPath(path);
+    }
+
     const QRect content = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
     const QRect iconRect(content.left(), content.center().y() - kIcon / 2 + 1, kIcon, kIcon);
     const QPixmap icon = index.data(Qt::DecorationRole).value<QPixmap>();
@@ -71,13 +80,15 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->setPen(Style::foreground(Style::Foreground::Primary));
     p->drawText(
         QRect(textLeft, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, width));
+        nameMetrics.elidedText(ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString()),
+                              Qt::ElideRight, width));
     y += nameMetrics.height();
     p->setFont(idFont());
     p->setPen(Style::foreground(Style::Foreground::Tertiary));
     p->drawText(QRect(textLeft, y, width, idMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                idMetrics.elidedText(index.data(AppPickerListModel::IdRole).toString(),
-                                     Qt::ElideRight, width));
+                idMetrics.elidedText(
+                    ElidingLabel::oneLine(index.data(AppPickerListModel::IdRole).toString()),
+                    Qt::ElideRight, width));
     p->restore();
 }
 

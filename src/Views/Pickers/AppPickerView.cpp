@@ -3,6 +3,7 @@
 #include "Managers/InstalledAppsProvider.h"
 #include "Models/Trimming.h"
 #include "Platform/PlatformServices.h"
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Look/PointFont.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
@@ -25,9 +26,8 @@ namespace {
 using Style::Foreground;
 using Style::TextStyle;
 
-QLabel* textLabel(const QString& text, const QFont& font, const QColor& color, QWidget* parent) {
-    auto* l = new QLabel(text, parent);
-    l->setTextFormat(Qt::PlainText);
+ElidingLabel* elidingLabel(const QFont& font, const QColor& color, QWidget* parent) {
+    auto* l = new ElidingLabel(QString(), parent);
     l->setFont(font);
     Style::setForeground(l, color);
     return l;
@@ -40,6 +40,7 @@ QToolButton* symbolButton(const QString& symbol, const QColor& tint, const QStri
     b->setIcon(QIcon(Symbols::pixmap(symbol, 32, tint)));
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setProperty("symbolName", symbol);
     return b;
 }
@@ -73,9 +74,11 @@ AppPickerView::AppPickerView(PlatformServices* platform, std::optional<QString> 
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->viewport()->setAutoFillBackground(false);
     list_->setMaximumHeight(kListMaxHeight);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        choose(index.data(AppPickerListModel::IdRole).toString());
-    });
+    // A click, or Return on the current row.
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(list_, signal, this, [this](const QModelIndex& index) {
+            choose(index.data(AppPickerListModel::IdRole).toString());
+        });
     layout->addWidget(list_);
     refresh();
 }
@@ -98,10 +101,11 @@ QWidget* AppPickerView::makeChip() {
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    chipName_ = textLabel(QString(), pointFont(13, QFont::Medium),
-                          Style::foreground(Foreground::Primary), chip);
+    // A long name or identifier ends in "…" within the chip; the chip never widens the form.
+    chipName_ = elidingLabel(pointFont(13, QFont::Medium), Style::foreground(Foreground::Primary),
+                             chip);
     chipName_->setObjectName(QStringLiteral("appPicker.chipName"));
-    chipId_ = textLabel(QString(), pointFont(10), Style::foreground(Foreground::Tertiary), chip);
+    chipId_ = elidingLabel(pointFont(10), Style::foreground(Foreground::Tertiary), chip);
     chipId_->setObjectName(QStringLiteral("appPicker.chipId"));
     lines->addWidget(chipName_);
     lines->addWidget(chipId_);
@@ -138,6 +142,7 @@ QWidget* AppPickerView::makeSearchBar() {
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("appPicker.search"));
     search_->setPlaceholderText(QStringLiteral("Search apps…"));
+    search_->setAccessibleName(search_->placeholderText());
     search_->setFrame(false);
     search_->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette pal = search_->palette();
@@ -228,6 +233,9 @@ void AppPickerView::showEvent(QShowEvent* event) {
 }
 
 void AppPickerView::choose(const QString& id) {
+    // A click that also activates the row chooses once.
+    if (selectedBundleId_ == id && showsChip())
+        return;
     selectedBundleId_ = id;
     isExpanded_ = false;
     search_->clear();
