@@ -206,8 +206,10 @@ QWidget* BindingEditorSheet::makeHeader(QWidget* parent) {
 QWidget* BindingEditorSheet::makeNameBlock(QWidget* parent) {
     auto* block = new QWidget(parent);
     auto* column = W::column(block, 4);
-    column->addWidget(W::captionTitle(QStringLiteral("Name"), block));
+    auto* caption = W::captionTitle(QStringLiteral("Name"), block);
+    column->addWidget(caption);
     nameField_ = new QLineEdit(state_.name, block);
+    caption->setBuddy(nameField_);
     nameField_->setObjectName(QStringLiteral("editor.name"));
     nameField_->setPlaceholderText(QStringLiteral("e.g. Right Palm Rest"));
     nameField_->setAccessibleName(QStringLiteral("Name"));
@@ -222,8 +224,11 @@ QWidget* BindingEditorSheet::makeNameBlock(QWidget* parent) {
 QWidget* BindingEditorSheet::makeActionBlock(QWidget* parent) {
     auto* block = new QWidget(parent);
     auto* column = W::column(block, 4);
-    column->addWidget(W::captionTitle(QStringLiteral("Action"), block));
+    auto* caption = W::captionTitle(QStringLiteral("Action"), block);
+    column->addWidget(caption);
     actionMenu_ = new QComboBox(block);
+    // A pop-up's accessible name is its current entry; its caption labels it.
+    caption->setBuddy(actionMenu_);
     actionMenu_->setObjectName(QStringLiteral("editor.action"));
     actionMenu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     actionMenu_->setAccessibleName(QStringLiteral("Action"));

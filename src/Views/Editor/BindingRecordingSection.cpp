@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -124,8 +125,29 @@ BindingRecordingSection::BindingRecordingSection(PositionRecorder& recorder,
           &PositionRecorder::countdownSecondsChanged})
         connect(&recorder_, signal, this, [this] { refreshControls(); });
 
+    // Each face has one button: arrow keys stay on it rather than walking on to the radius
+    // slider below, which the next arrow key would move.
+    for (QWidget* button : std::initializer_list<QWidget*>{countdown_->cancelButton(),
+                                                           capture_->cancelButton(), record_})
+        button->installEventFilter(this);
+
     refreshPosition();
     refreshControls();
+}
+
+bool BindingRecordingSection::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString BindingRecordingSection::recordedText(const TapSample& first) {
@@ -185,7 +207,9 @@ void BindingRecordingSection::refreshControls() {
         countdown_->setSeconds(recorder_.countdownSeconds());
 
     QWidget* const faces[] = {countdownColumn_, captureColumn_, recordRow_};
-    QWidget* const shown = countingDown ? countdownColumn_ : capturing ? captureColumn_ : recordRow_;
+    QWidget* const shown = countingDown ? countdownColumn_
+                           : capturing  ? captureColumn_
+                                        : recordRow_;
     QWidget* const button = countingDown ? countdown_->cancelButton()
                             : capturing  ? capture_->cancelButton()
                                          : static_cast<QWidget*>(record_);

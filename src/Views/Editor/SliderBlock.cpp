@@ -25,7 +25,8 @@ SliderBlock::SliderBlock(const Settings& settings, QWidget* parent)
 
     auto* header = new QHBoxLayout;
     header->setSpacing(6);
-    header->addWidget(W::captionTitle(settings.title, this));
+    auto* title = W::captionTitle(settings.title, this);
+    header->addWidget(title);
     header->addStretch(1);
     value_ = W::label(QString(), TextStyle::Caption, Foreground::Secondary, this);
     value_->setFont(Style::monospacedDigits(Style::font(TextStyle::Caption)));
@@ -47,6 +48,7 @@ SliderBlock::SliderBlock(const Settings& settings, QWidget* parent)
     });
     // So does dragging the handle on past its end.
     slider_->installEventFilter(this);
+    title->setBuddy(slider_);
     column->addWidget(slider_);
 
     auto* ends = new QHBoxLayout;
