@@ -92,11 +92,14 @@ bool scrollIntoView(AppHarness& h, const char* name) {
     return false;
 }
 
+// GUI thread: how far the form is scrolled.
+int formScrolledNow() {
+    auto* scroll = qobject_cast<QScrollArea*>(AppHarness::findVisible("editor.scroll"));
+    return scroll ? scroll->verticalScrollBar()->value() : -1;
+}
+
 int formScrolled(AppHarness& h) {
-    return h.onMain([] {
-        auto* scroll = qobject_cast<QScrollArea*>(AppHarness::findVisible("editor.scroll"));
-        return scroll ? scroll->verticalScrollBar()->value() : -1;
-    });
+    return h.onMain([] { return formScrolledNow(); });
 }
 
 QString focusName(AppHarness& h) {
@@ -266,12 +269,12 @@ private slots:
             QCOMPARE(texts, QStringLiteral("0.100  (≈ 10% of trackpad) | 0.00  (any touch)"));
             const int before = formScrolled(h);
             QVERIFY(wheelOver(h, "editor.radiusSlider", 3, before == 0));
-            QVERIFY(h.waitFor([&] { return formScrolled(h) != before; }));
+            QVERIFY(h.waitFor([&] { return formScrolledNow() != before; }));
             QCOMPARE(h.onMain([] { return sliderTexts(); }), texts);
             QVERIFY(scrollIntoView(h, "editor.pressureSlider"));
             const int atPressure = formScrolled(h);
             QVERIFY(wheelOver(h, "editor.pressureSlider", 2, atPressure == 0));
-            QVERIFY(h.waitFor([&] { return formScrolled(h) != atPressure; }));
+            QVERIFY(h.waitFor([&] { return formScrolledNow() != atPressure; }));
             QCOMPARE(h.onMain([] { return sliderTexts(); }), texts);
 
             QVERIFY(scrollIntoView(h, "editor.record"));

@@ -330,15 +330,20 @@ private slots:
                                              "-xrm", "XTerm*allowTitleOps: false"},
                                             shell));
         h.run([&] {
+            QStringList ids;
             QVERIFY(h.waitFor(
                 [&] {
+                    ids.clear();
                     for (int i = 1; i <= 8; ++i)
-                        if (windowsNamed(h, QStringLiteral("Pickers Long List %1").arg(i)).size() !=
-                            1)
-                            return false;
-                    return true;
+                        ids << windowsNamed(h, QStringLiteral("Pickers Long List %1").arg(i));
+                    return ids.size() == 8;
                 },
                 15000));
+            // Out of the settings window's way, on another desktop.
+            for (const QString& id : ids)
+                h.session().run(
+                    QStringLiteral("xdotool"),
+                    {QStringLiteral("set_desktop_for_window"), id, QStringLiteral("2")});
             h.session().run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), "0"});
             QVERIFY(h.waitFor([&] { return h.currentDesktop() == 0; }));
             QVERIFY(openEditor(h, QStringLiteral("List"), 3)); // → Focus Specific Window

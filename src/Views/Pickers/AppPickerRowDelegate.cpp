@@ -6,9 +6,12 @@
 #include "Views/Look/Symbols.h"
 #include "Views/Pickers/AppPickerListModel.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace dabswell {
 
@@ -23,6 +26,32 @@ QFont checkFont() {
     return pointFont(11, QFont::Bold);
 }
 } // namespace
+
+int AppPickerRowDelegate::textWidth(const QRect& row, bool selected) {
+    // As paint() lays the row out: icon, texts, and the checkmark of the chosen row.
+    const QRect content = row.adjusted(kPadX, kPadY, -kPadX, -kPadY - 1);
+    int right = content.right();
+    if (selected)
+        right -= QFontMetrics(checkFont()).height() - 1 + kSpacing;
+    return std::max(0, right - (content.left() + kIcon + kSpacing));
+}
+
+bool AppPickerRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString name = ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString());
+    const QString id = ElidingLabel::oneLine(index.data(AppPickerListModel::IdRole).toString());
+    const int width = textWidth(option.rect, index.data(AppPickerListModel::SelectedRole).toBool());
+    const bool cut = QFontMetrics(nameFont()).horizontalAdvance(name) > width ||
+                     QFontMetrics(idFont()).horizontalAdvance(id) > width;
+    if (cut)
+        QToolTip::showText(event->globalPos(), name + QLatin1Char('\n') + id, view->viewport(),
+                           option.rect);
+    else
+        QToolTip::hideText();
+    return true;
+}
 
 QSize AppPickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const int text = QFontMetrics(nameFont()).height() + QFontMetrics(idFont()).height();
@@ -81,7 +110,7 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->drawText(
         QRect(textLeft, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
         nameMetrics.elidedText(ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString()),
-                              Qt::ElideRight, width));
+                               Qt::ElideRight, width));
     y += nameMetrics.height();
     p->setFont(idFont());
     p->setPen(Style::foreground(Style::Foreground::Tertiary));

@@ -11,6 +11,7 @@
 #include "Views/Pickers/AppPickerListModel.h"
 #include "Views/Pickers/AppPickerRowDelegate.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -102,8 +103,8 @@ QWidget* AppPickerView::makeChip() {
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
     // A long name or identifier ends in "…" within the chip; the chip never widens the form.
-    chipName_ = elidingLabel(pointFont(13, QFont::Medium), Style::foreground(Foreground::Primary),
-                             chip);
+    chipName_ =
+        elidingLabel(pointFont(13, QFont::Medium), Style::foreground(Foreground::Primary), chip);
     chipName_->setObjectName(QStringLiteral("appPicker.chipName"));
     chipId_ = elidingLabel(pointFont(10), Style::foreground(Foreground::Tertiary), chip);
     chipId_->setObjectName(QStringLiteral("appPicker.chipId"));
@@ -114,6 +115,7 @@ QWidget* AppPickerView::makeChip() {
     auto* change = symbolButton(QStringLiteral("pencil"), Style::foreground(Foreground::Primary),
                                 QStringLiteral("Change app"), chip);
     change->setObjectName(QStringLiteral("appPicker.change"));
+    change_ = change;
     connect(change, &QToolButton::clicked, this, [this] { setExpanded(true); });
     row->addWidget(change);
 
@@ -258,8 +260,16 @@ void AppPickerView::setExpanded(bool expanded) {
 void AppPickerView::refresh() {
     const bool chip = showsChip();
     const bool loading = provider_ && provider_->isLoading();
-    chip_->setVisible(chip);
-    searchBar_->setVisible(!chip);
+    // The focus in the face going away moves to the face coming in before it hides; left to
+    // itself it would fall to a control further down the form, which would scroll to it.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves =
+        focused && (chip ? (searchBar_->isAncestorOf(focused) || focused == list_)
+                         : chip_->isAncestorOf(focused));
+    (chip ? chip_ : searchBar_)->setVisible(true);
+    if (focusLeaves)
+        (chip ? static_cast<QWidget*>(change_) : search_)->setFocus(Qt::OtherFocusReason);
+    (chip ? searchBar_ : chip_)->setVisible(false);
     cancel_->setVisible(selectedBundleId_.has_value());
     loadingRow_->setVisible(!chip && loading);
     list_->setVisible(!chip && !loading);

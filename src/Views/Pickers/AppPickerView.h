@@ -72,6 +72,7 @@ private:
     QLabel* chipIcon_ = nullptr;
     ElidingLabel* chipName_ = nullptr;
     ElidingLabel* chipId_ = nullptr;
+    QToolButton* change_ = nullptr;
     QWidget* searchBar_ = nullptr;
     QLineEdit* search_ = nullptr;
     QToolButton* cancel_ = nullptr;

@@ -89,6 +89,13 @@ void WindowPickerRow::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 4, 4);
     p.fillPath(path, fill);
+    // The row the keyboard is on.
+    if (hasFocus()) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p.setPen(QPen(Style::accent(), 1));
+        p.drawPath(outline);
+    }
 }
 
 } // namespace dabswell

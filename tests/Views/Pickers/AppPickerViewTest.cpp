@@ -7,6 +7,8 @@
 #include "Views/Look/ElidingLabel.h"
 
 #include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -14,6 +16,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace dabswell;
 using dabswell::test::SimulatedDesktop;
@@ -283,6 +286,34 @@ private slots:
         QVERIFY(p.get("appPicker.change")->geometry().right() < p.get("appPicker.chip")->width());
     }
 
+    // A list row that cuts its name or identifier shows both whole as its tooltip.
+    void aCutRowShowsItsTextsAsTheTooltip() {
+        Picker p;
+        const QString lengthy =
+            QStringLiteral("A Very Long Application Name That Goes On ").repeated(4).trimmed();
+        p.add(p.dir.filePath("applications"), QStringLiteral("org.example.Long"), lengthy);
+        p.view->resize(360, 400);
+        p.show();
+        p.finishScan();
+        auto tipAt = [&](const QString& id) {
+            for (int r = 0; r < p.list()->model()->rowCount(); ++r) {
+                const QModelIndex i = p.list()->model()->index(r, 0);
+                if (i.data(AppPickerListModel::IdRole).toString() != id)
+                    continue;
+                const QPoint at = p.list()->visualRect(i).center();
+                QHelpEvent help(QEvent::ToolTip, at, p.list()->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(p.list()->viewport(), &help);
+                return QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            return QStringLiteral("<no row>");
+        };
+        QCOMPARE(tipAt(QStringLiteral("org.example.Long")),
+                 lengthy + QStringLiteral("\norg.example.Long"));
+        // A row that shows all of its texts has none.
+        tipAt(QStringLiteral("firefox-esr"));
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
     // The chip's buttons and the search field are named as a sighted user reads them.
     void accessibleNames() {
         Picker p(QStringLiteral("org.gnome.Terminal"));
@@ -312,6 +343,20 @@ private slots:
         QCOMPARE(changed.count(), 1);
         QCOMPARE(p.view->selectedBundleId(), std::optional<QString>("org.example.Mailer"));
         QVERIFY(p.view->showsChip());
+        // The focus moves with the face: to the chip's "Change app", then to the search field,
+        // and back with "Cancel".
+        auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QString();
+        };
+        QCOMPARE(focused(), QStringLiteral("appPicker.change"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!p.view->showsChip());
+        QCOMPARE(focused(), QStringLiteral("appPicker.search"));
+        p.get("appPicker.cancel")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(p.view->showsChip());
+        QCOMPARE(focused(), QStringLiteral("appPicker.change"));
     }
 
     void withoutAPlatformNothingIsListed() {
