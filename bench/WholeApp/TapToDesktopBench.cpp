@@ -14,6 +14,7 @@
 
 #include "Models/AppSettings.h"
 #include "Models/TapPositionMappings.h"
+#include "Platform/Clock.h"
 #include "Platform/UserDefaults.h"
 #include "support/Bindings.h"
 #include "support/EvemuTap.h"
@@ -229,7 +230,7 @@ void BM_TapToDesktopSwitch(benchmark::State& state) {
     {
         // One binding at (0.75, 0.75) that switches right.
         UserDefaults defaults(config + "/Dabswell/defaults.json");
-        TapPositionMappings store(10, defaults);
+        TapPositionMappings store(10, defaults, Clock::system());
         auto profiles = store.profiles();
         profiles.front().bindings = {
             test::binding("Right", TapAction::switchDesktopRight, {{0.75, 0.75}}, 0.05)};

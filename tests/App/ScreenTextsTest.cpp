@@ -222,7 +222,8 @@ private slots:
 
         BindingEditorSheet editor(
             BindingEditorSheet::Mode::edit(s.store.activeProfile()->bindings[0]), s.store,
-            s.f.coordinator->recorder(), s.f.coordinator->trackpad(), {}, &s.desktop.services());
+            s.f.coordinator->recorder(), s.f.coordinator->trackpad(), s.f.clock, {},
+            &s.desktop.services());
         editor.show();
         settle();
         walk(QStringLiteral("editor"), &editor);
@@ -288,7 +289,7 @@ private slots:
             Screens s;
             BindingEditorSheet editor(
                 BindingEditorSheet::Mode::edit(s.store.activeProfile()->bindings[1]), s.store,
-                s.f.coordinator->recorder(), s.f.coordinator->trackpad(), {});
+                s.f.coordinator->recorder(), s.f.coordinator->trackpad(), s.f.clock, {});
             auto* line = editor.findChild<QLabel*>(QStringLiteral("editor.recordedText"));
             QVERIFY(line);
             QVERIFY(line->text().startsWith(QStringLiteral("Recorded at x=")));

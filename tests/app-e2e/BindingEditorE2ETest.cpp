@@ -10,12 +10,14 @@
 #include "Platform/UserDefaults.h"
 
 #include <QAbstractItemView>
+#include <QApplication>
 #include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
 #include <QRegularExpression>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace dabswell;
@@ -51,8 +53,17 @@ bool chooseAction(AppHarness& h, const QString& entry) {
     return open && h.clickAt(at);
 }
 
-// Scrolls the editor's form with the mouse wheel until the widget is wholly in view.
+// The radius and pressure value texts, as shown.
+QString sliderTexts() {
+    return labelText("editor.radiusValue") + QStringLiteral(" | ") +
+           labelText("editor.pressureValue");
+}
+
+// Scrolls the editor's form with the mouse wheel until the widget is wholly in view. The
+// pointer rests over a slider whenever one is in view: without the focus a slider leaves the
+// wheel to the form.
 bool scrollIntoView(AppHarness& h, const char* name) {
+    const QString before = h.onMain([] { return sliderTexts(); });
     for (int turn = 0; turn < 30; ++turn) {
         QPoint wheelAt;
         const bool inView = h.onMain([&] {
@@ -61,18 +72,54 @@ bool scrollIntoView(AppHarness& h, const char* name) {
             if (!scroll || !w)
                 return false;
             const QRect inViewport(w->mapTo(scroll->viewport(), QPoint(0, 0)), w->size());
-            // In the form's left margin, where no slider takes the wheel for itself; never where
-            // the pointer already is, since a synced move there would wait for ever.
+            // Never where the pointer already is, since a synced move there would wait for ever.
+            const QPoint nudge(turn % 2 * 4, 0);
             wheelAt = scroll->viewport()->mapToGlobal(
-                QPoint(6 + turn % 2 * 4, scroll->viewport()->height() / 2));
+                QPoint(scroll->viewport()->width() / 2, scroll->viewport()->height() / 2) + nudge);
+            for (const char* slider : {"editor.radiusSlider", "editor.pressureSlider"})
+                if (QWidget* s = AppHarness::findVisible(QString::fromLatin1(slider))) {
+                    const QRect r(s->mapTo(scroll->viewport(), QPoint(0, 0)), s->size());
+                    if (scroll->viewport()->rect().contains(r))
+                        wheelAt = s->mapToGlobal(s->rect().center() + nudge);
+                }
             return scroll->viewport()->rect().contains(inViewport);
         });
         if (inView)
-            return true;
+            return h.onMain([] { return sliderTexts(); }) == before;
         if (wheelAt.isNull() || !h.clickAt(wheelAt, 5))
             return false;
     }
     return false;
+}
+
+// GUI thread: how far the form is scrolled.
+int formScrolledNow() {
+    auto* scroll = qobject_cast<QScrollArea*>(AppHarness::findVisible("editor.scroll"));
+    return scroll ? scroll->verticalScrollBar()->value() : -1;
+}
+
+int formScrolled(AppHarness& h) {
+    return h.onMain([] { return formScrolledNow(); });
+}
+
+QString focusName(AppHarness& h) {
+    return h.onMain([] {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QString();
+    });
+}
+
+// Turns the wheel notches times with the pointer over the middle of the widget.
+bool wheelOver(AppHarness& h, const char* name, int notches, bool down = true) {
+    for (int i = 0; i < notches; ++i) {
+        const QPoint at = h.onMain([&] {
+            QWidget* w = AppHarness::findVisible(QString::fromLatin1(name));
+            return w ? w->mapToGlobal(w->rect().center() + QPoint(i % 2 * 4, 0)) : QPoint();
+        });
+        if (at.isNull() || !h.clickAt(at, down ? 5 : 4))
+            return false;
+    }
+    return true;
 }
 
 QJsonArray activeBindings(AppHarness& h) {
@@ -207,6 +254,65 @@ private slots:
             QVERIFY(h.waitFor([] { return AppHarness::findVisible("editor.save") == nullptr; }));
         });
         QCOMPARE(activeBindings(h).size(), 1);
+    }
+
+    // Over a slider without the focus the wheel scrolls the form; Record hands the focus to the
+    // countdown's Cancel, so arrow keys meanwhile move nothing, and the form stays put.
+    void wheelAndFocusInTheForm() {
+        AppHarness& h = AppHarness::current();
+        h.run([&] {
+            QVERIFY(h.waitFor([&] { return h.currentDesktop() == 0; }, 3000));
+            QVERIFY(h.click(QStringLiteral("tap.addBinding")));
+            QVERIFY(h.waitFor([] { return AppHarness::findVisible("editor.save") != nullptr; }));
+            QVERIFY(scrollIntoView(h, "editor.radiusSlider"));
+            const QString texts = h.onMain([] { return sliderTexts(); });
+            QCOMPARE(texts, QStringLiteral("0.100  (≈ 10% of trackpad) | 0.00  (any touch)"));
+            const int before = formScrolled(h);
+            QVERIFY(wheelOver(h, "editor.radiusSlider", 3, before == 0));
+            QVERIFY(h.waitFor([&] { return formScrolledNow() != before; }));
+            QCOMPARE(h.onMain([] { return sliderTexts(); }), texts);
+            QVERIFY(scrollIntoView(h, "editor.pressureSlider"));
+            const int atPressure = formScrolled(h);
+            QVERIFY(wheelOver(h, "editor.pressureSlider", 2, atPressure == 0));
+            QVERIFY(h.waitFor([&] { return formScrolledNow() != atPressure; }));
+            QCOMPARE(h.onMain([] { return sliderTexts(); }), texts);
+
+            QVERIFY(scrollIntoView(h, "editor.record"));
+            QVERIFY(h.click(QStringLiteral("editor.record")));
+            QVERIFY(h.waitFor(
+                [] { return AppHarness::findVisible("editor.countdownView") != nullptr; }, 2000));
+            const int place = formScrolled(h);
+            QCOMPARE(focusName(h), QStringLiteral("editor.countdownCancel"));
+            for (int i = 0; i < 3; ++i)
+                QVERIFY(h.key(QStringLiteral("Right")));
+            QCOMPARE(h.onMain([] { return sliderTexts(); }), texts);
+            QCOMPARE(formScrolled(h), place);
+            QCOMPARE(focusName(h), QStringLiteral("editor.countdownCancel"));
+            QVERIFY(h.screenshot(QStringLiteral("editor-countdown-focus")));
+            QVERIFY(h.waitFor(
+                [] { return AppHarness::findVisible("editor.captureView") != nullptr; }, 5000));
+            QCOMPARE(focusName(h), QStringLiteral("editor.captureCancel"));
+            QCOMPARE(formScrolled(h), place);
+            QVERIFY(h.tap(0.25, 0.25));
+            QVERIFY(h.waitFor(
+                [] { return AppHarness::findVisible("editor.recordedRow") != nullptr; }, 5000));
+            QCOMPARE(focusName(h), QStringLiteral("editor.record"));
+            QCOMPARE(formScrolled(h), place);
+
+            // The sheet over a small and a wide settings window.
+            for (const QSize size : {QSize(600, 400), QSize(1240, 760)}) {
+                h.onMain([size] {
+                    if (QWidget* w = AppHarness::findVisible(QStringLiteral("main-window")))
+                        w->window()->resize(size);
+                });
+                AppHarness::sleep(300);
+                QVERIFY(h.screenshot(QStringLiteral("editor-over-window-%1x%2")
+                                         .arg(size.width())
+                                         .arg(size.height())));
+            }
+            QVERIFY(h.key(QStringLiteral("Escape")));
+            QVERIFY(h.waitFor([] { return AppHarness::findVisible("editor.save") == nullptr; }));
+        });
     }
 };
 

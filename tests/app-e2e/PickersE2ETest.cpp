@@ -11,7 +11,10 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLabel>
 #include <QListView>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 using namespace dabswell;
@@ -29,6 +32,10 @@ namespace {
 
 const QString kProbeId = QStringLiteral("dabswell-e2e-probe");
 const QString kProbeWindow = QStringLiteral("Dabswell Probe Window");
+// An application whose name is far wider than the editor.
+const QString kLongId = QStringLiteral("dabswell-e2e-long-name");
+const QString kLongName =
+    QStringLiteral("An Exceedingly Long Application Name For A Test Program That Goes On And On");
 
 // The bindings of the active profile as stored.
 QJsonArray storedBindings(AppHarness& h) {
@@ -156,6 +163,13 @@ private slots:
                         .arg(QStringLiteral(DABSWELL_TEST_CLIENT), kProbeWindow)
                         .toUtf8());
         entry.close();
+        QFile longEntry(h.dataHome() + QStringLiteral("/applications/") + kLongId +
+                        QStringLiteral(".desktop"));
+        QVERIFY(longEntry.open(QIODevice::WriteOnly));
+        longEntry.write(QStringLiteral("[Desktop Entry]\nType=Application\nName=%1\nExec=%2\n")
+                            .arg(kLongName, QStringLiteral(DABSWELL_TEST_CLIENT))
+                            .toUtf8());
+        longEntry.close();
         QVERIFY(h.launch());
     }
 
@@ -258,6 +272,138 @@ private slots:
             QVERIFY(h.tap(0.7, 0.3));
             QVERIFY(h.waitFor([&] { return activeWindow(h) == termB; }, 8000));
             QCOMPARE(h.currentDesktop(), 2);
+        });
+    }
+
+    // A long application name ends in "…" inside the chip: the form stays as wide as the sheet
+    // and the chip's buttons stay on screen, where a click reaches them.
+    void longApplicationNameStaysInTheSheet() {
+        AppHarness& h = AppHarness::current();
+        h.run([&] {
+            h.session().run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), "0"});
+            QVERIFY(h.waitFor([&] { return h.currentDesktop() == 0; }));
+            QVERIFY(openEditor(h, QStringLiteral("Long"), 2)); // → Open App
+            QVERIFY(h.waitFor(
+                [] { return AppHarness::findVisible("editor.openAppPicker") != nullptr; }));
+            QVERIFY(chooseApp(h, "editor.openAppPicker", QStringLiteral("Exceedingly"), kLongId));
+            QVERIFY(h.screenshot(QStringLiteral("pickers-app-chip-long-name")));
+            const bool fits = h.onMain([] {
+                auto* scroll = qobject_cast<QScrollArea*>(AppHarness::findVisible("editor.scroll"));
+                QWidget* sheet = AppHarness::findVisible(QStringLiteral("tap.bindingEditor"));
+                if (!scroll || !sheet)
+                    return false;
+                const QRect shown(sheet->mapToGlobal(QPoint()), sheet->size());
+                for (const char* button : {"appPicker.change", "appPicker.clear"}) {
+                    QWidget* b = AppHarness::findVisible(QString::fromLatin1(button));
+                    if (!b || !shown.contains(QRect(b->mapToGlobal(QPoint()), b->size())))
+                        return false;
+                }
+                return scroll->widget()->width() <= scroll->viewport()->width() &&
+                       scroll->horizontalScrollBar()->maximum() == 0;
+            });
+            QVERIFY(fits);
+            QCOMPARE(h.onMain([] {
+                auto* name = qobject_cast<QLabel*>(
+                    AppHarness::findVisible(QStringLiteral("appPicker.chipName")));
+                return name ? name->toolTip() : QString();
+            }),
+                     kLongName);
+            QVERIFY(h.click(QStringLiteral("appPicker.change")));
+            QVERIFY(
+                h.waitFor([] { return AppHarness::findVisible("appPicker.cancel") != nullptr; }));
+            QVERIFY(h.key(QStringLiteral("Escape")));
+            QVERIFY(
+                h.waitFor([] { return AppHarness::findVisible("tap.bindingEditor") == nullptr; }));
+        });
+    }
+
+    // In a list longer than its box, a click binds the row and leaves the list where it was,
+    // the clicked row still in view.
+    void windowListStaysPutAfterAClick() {
+        AppHarness& h = AppHarness::current();
+        QProcessEnvironment shell;
+        shell.insert(QStringLiteral("SHELL"), QStringLiteral("/bin/sh"));
+        shell.insert(QStringLiteral("LD_PRELOAD"), QString());
+        for (int i = 1; i <= 8; ++i)
+            QVERIFY(h.session().startClient(QStringLiteral("xterm"),
+                                            {"-T", QStringLiteral("Pickers Long List %1").arg(i),
+                                             "-xrm", "XTerm*allowTitleOps: false"},
+                                            shell));
+        h.run([&] {
+            QStringList ids;
+            QVERIFY(h.waitFor(
+                [&] {
+                    ids.clear();
+                    for (int i = 1; i <= 8; ++i)
+                        ids << windowsNamed(h, QStringLiteral("Pickers Long List %1").arg(i));
+                    return ids.size() == 8;
+                },
+                15000));
+            // Out of the settings window's way, on another desktop.
+            for (const QString& id : ids)
+                h.session().run(
+                    QStringLiteral("xdotool"),
+                    {QStringLiteral("set_desktop_for_window"), id, QStringLiteral("2")});
+            h.session().run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), "0"});
+            QVERIFY(h.waitFor([&] { return h.currentDesktop() == 0; }));
+            QVERIFY(openEditor(h, QStringLiteral("List"), 3)); // → Focus Specific Window
+            QVERIFY(h.waitFor(
+                [] { return AppHarness::findVisible("editor.focusAppPicker") != nullptr; }));
+            QVERIFY(chooseApp(h, "editor.focusAppPicker", QStringLiteral("debian-xterm"),
+                              QStringLiteral("debian-xterm")));
+            QVERIFY(scrollIntoView(h, "windowPicker.list"));
+            auto listBar = [] {
+                auto* list =
+                    qobject_cast<QScrollArea*>(AppHarness::findVisible("windowPicker.list"));
+                return list ? list->verticalScrollBar() : nullptr;
+            };
+            QVERIFY(h.waitFor([&] { return listBar() && listBar()->maximum() > 0; }));
+            // Two notches down, the pointer over the list.
+            for (int i = 0; i < 2; ++i) {
+                const QPoint at = h.onMain([&] {
+                    QWidget* list = AppHarness::findVisible(QStringLiteral("windowPicker.list"));
+                    return list->mapToGlobal(list->rect().center() + QPoint(i * 4, 0));
+                });
+                QVERIFY(h.clickAt(at, 5));
+            }
+            QVERIFY(h.waitFor([&] { return listBar()->value() > 0; }));
+            // The last row wholly in view.
+            QPoint rowAt;
+            QString rowName;
+            const int place = h.onMain([&] {
+                auto* list =
+                    qobject_cast<QScrollArea*>(AppHarness::findVisible("windowPicker.list"));
+                for (QWidget* row : list->widget()->findChildren<QWidget*>()) {
+                    if (!row->objectName().startsWith(QStringLiteral("windowPicker.row.")))
+                        continue;
+                    const QRect r(row->mapTo(list->viewport(), QPoint()), row->size());
+                    if (list->viewport()->rect().contains(r) && r.top() >= 0) {
+                        rowAt = row->mapToGlobal(row->rect().center());
+                        rowName = row->objectName();
+                    }
+                }
+                return list->verticalScrollBar()->value();
+            });
+            QVERIFY(!rowName.isEmpty());
+            QVERIFY(h.clickAt(rowAt));
+            QVERIFY(h.waitFor(
+                [] { return AppHarness::findVisible("windowPicker.boundChip") != nullptr; }));
+            AppHarness::sleep(300);
+            const bool stayed = h.onMain([&] {
+                auto* list =
+                    qobject_cast<QScrollArea*>(AppHarness::findVisible("windowPicker.list"));
+                QWidget* row = AppHarness::findVisible(rowName);
+                if (!list || !row)
+                    return false;
+                const QRect r(row->mapTo(list->viewport(), QPoint()), row->size());
+                return list->verticalScrollBar()->value() == place &&
+                       list->viewport()->rect().contains(r);
+            });
+            QVERIFY(h.screenshot(QStringLiteral("pickers-window-list-after-click")));
+            QVERIFY(stayed);
+            QVERIFY(h.key(QStringLiteral("Escape")));
+            QVERIFY(
+                h.waitFor([] { return AppHarness::findVisible("tap.bindingEditor") == nullptr; }));
         });
     }
 };

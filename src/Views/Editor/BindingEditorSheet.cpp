@@ -11,6 +11,8 @@
 #include "Views/Editor/EditorWidgets.h"
 #include "Views/Editor/SliderBlock.h"
 #include "Views/Look/ButtonStyles.h"
+#include "Views/Editor/TabOrder.h"
+#include "Views/Look/FormSlider.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Pickers/AppPickerView.h"
@@ -76,6 +78,8 @@ BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionM
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab goes straight to the form's controls; the form scrolls to each one.
+    scroll_->setFocusPolicy(Qt::NoFocus);
     auto* formWidget = new QWidget(scroll_);
     formWidget->setObjectName(QStringLiteral("editor.form"));
     form_ = new QVBoxLayout(formWidget);
@@ -96,7 +100,8 @@ BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionM
         {QStringLiteral("Match Radius"), 0.02, 0.3, 200, QStringLiteral("Smaller (precise spot)"),
          QStringLiteral("Bigger (loose area)"),
          QStringLiteral("This is the actual radius around your recorded position that counts as "
-                        "a match. The pale circle on the map above shows it live.")},
+                        "a match. The pale circle on the map above shows it live."),
+         3},
         formWidget);
     radius_->setObjectName(QStringLiteral("editor.radius"));
     radius_->slider()->setObjectName(QStringLiteral("editor.radiusSlider"));
@@ -122,7 +127,8 @@ BindingEditorSheet::BindingEditorSheet(Mode mode, TapPositionMappings& positionM
          QStringLiteral("Any tap (incl. light brushes)"), QStringLiteral("Firm press only"),
          QStringLiteral("Filters out accidental light brushes. The trackpad measures finger "
                         "contact size; firmer presses give bigger sizes. Watch the 'TRACKPAD TAP "
-                        "... size=...' log lines to see how strong your normal taps register.")},
+                        "... size=...' log lines to see how strong your normal taps register."),
+         2},
         formWidget);
     pressure_->slider()->setObjectName(QStringLiteral("editor.pressureSlider"));
     pressure_->valueLabel()->setObjectName(QStringLiteral("editor.pressureValue"));
@@ -201,10 +207,13 @@ QWidget* BindingEditorSheet::makeHeader(QWidget* parent) {
 QWidget* BindingEditorSheet::makeNameBlock(QWidget* parent) {
     auto* block = new QWidget(parent);
     auto* column = W::column(block, 4);
-    column->addWidget(W::captionTitle(QStringLiteral("Name"), block));
+    auto* caption = W::captionTitle(QStringLiteral("Name"), block);
+    column->addWidget(caption);
     nameField_ = new QLineEdit(state_.name, block);
+    caption->setBuddy(nameField_);
     nameField_->setObjectName(QStringLiteral("editor.name"));
     nameField_->setPlaceholderText(QStringLiteral("e.g. Right Palm Rest"));
+    nameField_->setAccessibleName(QStringLiteral("Name"));
     connect(nameField_, &QLineEdit::textChanged, this, [this](const QString& text) {
         state_.name = text;
         refreshSaveEnabled();
@@ -216,10 +225,14 @@ QWidget* BindingEditorSheet::makeNameBlock(QWidget* parent) {
 QWidget* BindingEditorSheet::makeActionBlock(QWidget* parent) {
     auto* block = new QWidget(parent);
     auto* column = W::column(block, 4);
-    column->addWidget(W::captionTitle(QStringLiteral("Action"), block));
+    auto* caption = W::captionTitle(QStringLiteral("Action"), block);
+    column->addWidget(caption);
     actionMenu_ = new QComboBox(block);
+    // A pop-up's accessible name is its current entry; its caption labels it.
+    caption->setBuddy(actionMenu_);
     actionMenu_->setObjectName(QStringLiteral("editor.action"));
     actionMenu_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
+    actionMenu_->setAccessibleName(QStringLiteral("Action"));
     for (TapAction action : kMenuActions)
         actionMenu_->addItem(Symbols::icon(TapActions::symbolName(action)),
                              TapActions::displayName(action), TapActions::rawValue(action));
@@ -355,6 +368,10 @@ void BindingEditorSheet::refreshPickerPlaces() {
         focusWindowBlock_->layout()->addWidget(windowPicker_);
         form_->insertWidget(place, focusWindowBlock_);
     }
+    // A picker made now would come last on Tab; Tab follows the form from top to bottom.
+    const QList<QWidget*> order = TabOrder::inLayoutOrder(this);
+    if (!order.isEmpty())
+        TabOrder::placeAfter(order.front(), order.mid(1));
 }
 
 void BindingEditorSheet::refreshPressureCard() {

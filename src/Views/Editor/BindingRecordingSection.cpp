@@ -11,7 +11,10 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 
+#include <QApplication>
+#include <QFontDatabase>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -123,8 +126,29 @@ BindingRecordingSection::BindingRecordingSection(PositionRecorder& recorder,
           &PositionRecorder::countdownSecondsChanged})
         connect(&recorder_, signal, this, [this] { refreshControls(); });
 
+    // Each face has one button: arrow keys stay on it rather than walking on to the radius
+    // slider below, which the next arrow key would move.
+    for (QWidget* button : std::initializer_list<QWidget*>{countdown_->cancelButton(),
+                                                           capture_->cancelButton(), record_})
+        button->installEventFilter(this);
+
     refreshPosition();
     refreshControls();
+}
+
+bool BindingRecordingSection::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Left:
+        case Qt::Key_Right:
+        case Qt::Key_Up:
+        case Qt::Key_Down:
+            return true;
+        default:
+            break;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 QString BindingRecordingSection::recordedText(const TapSample& first) {
@@ -180,11 +204,29 @@ void BindingRecordingSection::refreshPosition() {
 void BindingRecordingSection::refreshControls() {
     const bool countingDown = recorder_.isCountingDown();
     const bool capturing = !countingDown && recorder_.isRecording();
-    countdownColumn_->setVisible(countingDown);
-    captureColumn_->setVisible(capturing);
-    recordRow_->setVisible(!countingDown && !capturing);
     if (countingDown)
         countdown_->setSeconds(recorder_.countdownSeconds());
+
+    QWidget* const faces[] = {countdownColumn_, captureColumn_, recordRow_};
+    QWidget* const shown = countingDown ? countdownColumn_
+                           : capturing  ? captureColumn_
+                                        : recordRow_;
+    QWidget* const button = countingDown ? countdown_->cancelButton()
+                            : capturing  ? capture_->cancelButton()
+                                         : static_cast<QWidget*>(record_);
+    // The focused button of the face going away hands its focus to the button of the face
+    // coming in, before it hides: left to itself the focus would fall to the next control of
+    // the form (the radius slider) and the form would scroll to it.
+    const QWidget* focused = QApplication::focusWidget();
+    bool hadFocus = false;
+    for (QWidget* face : faces)
+        hadFocus = hadFocus || (focused && face != shown && face->isAncestorOf(focused));
+    shown->setVisible(true);
+    if (hadFocus)
+        button->setFocus(Qt::OtherFocusReason);
+    for (QWidget* face : faces)
+        if (face != shown)
+            face->setVisible(false);
 }
 
 } // namespace dabswell

@@ -36,6 +36,9 @@ public:
     static QString recordedText(const TapSample& first);
     static QString legacyText(std::size_t count);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     void startRecording();
     void refreshPosition();

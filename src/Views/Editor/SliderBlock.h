@@ -3,13 +3,16 @@
 #include <QWidget>
 
 class QLabel;
-class QSlider;
 
 namespace dabswell {
 
+class FormSlider;
+
 // One slider block of the binding editor: a title with the value text, a slider on a fixed
 // range and step, the two end labels and a help row. The value it shows is the editor's: a
-// value off the slider's grid is shown unchanged until the user moves the slider.
+// value off the slider's grid is shown unchanged until the user moves the slider; from then on
+// it is a value of the grid. A value beyond an end sits at that end, and pushing the handle
+// there (a key, the wheel, a drag) takes that end's value.
 class SliderBlock : public QWidget {
     Q_OBJECT
 public:
@@ -23,6 +26,9 @@ public:
         QString leftLabel;
         QString rightLabel;
         QString help;
+        // Decimals of the number in the value text; the slider's accessible name is the title
+        // followed by that number.
+        int decimals = 3;
     };
 
     SliderBlock(const Settings& settings, QWidget* parent = nullptr);
@@ -32,17 +38,26 @@ public:
     void setValue(double value);
     void setValueText(const QString& text);
 
-    QSlider* slider() const { return slider_; }
+    FormSlider* slider() const { return slider_; }
     QLabel* valueLabel() const { return value_; }
+    double value() const { return shown_; }
 
 signals:
     // The user moved the slider: the value on its grid.
     void valueMoved(double value);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
+    // The user put the handle on this position: its value becomes the shown one.
+    void take(int position);
+    void announce();
+
     Settings settings_;
     QLabel* value_;
-    QSlider* slider_;
+    FormSlider* slider_;
+    double shown_ = 0.0;
 };
 
 } // namespace dabswell

@@ -5,6 +5,7 @@
 #include "Platform/CFormat.h"
 #include "Platform/UserDefaults.h"
 #include "Views/Look/Controls.h"
+#include "Views/Look/FormSlider.h"
 #include "Views/Look/Labels.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"

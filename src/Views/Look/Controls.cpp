@@ -2,6 +2,7 @@
 
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Contrast.h"
+#include "Views/Look/FormSlider.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -52,8 +53,8 @@ QCheckBox* checkBox(const QString& text, QWidget* parent) {
     return box;
 }
 
-QSlider* slider(QWidget* parent) {
-    auto* s = new QSlider(Qt::Horizontal, parent);
+FormSlider* slider(QWidget* parent) {
+    auto* s = new FormSlider(Qt::Horizontal, parent);
     s->setPalette(readablePalette(QApplication::palette(s)));
     return s;
 }

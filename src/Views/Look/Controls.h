@@ -1,11 +1,12 @@
 #pragma once
 
+#include "Views/Look/FormSlider.h"
+
 #include <QColor>
 #include <QString>
 
 class QCheckBox;
 class QPalette;
-class QSlider;
 class QWidget;
 
 namespace dabswell::Controls {
@@ -14,8 +15,8 @@ namespace dabswell::Controls {
 // on the boxes that stand out from it.
 QCheckBox* checkBox(const QString& text, QWidget* parent);
 // A horizontal slider whose groove and handle are outlined as readably, so the handle shows
-// at either end.
-QSlider* slider(QWidget* parent);
+// at either end; like every slider in a form, it takes the wheel only while focused.
+FormSlider* slider(QWidget* parent);
 
 // The outline the kit's controls are drawn with on a palette: at least 3:1 against its window,
 // its control background and the faces drawn from its button colour.

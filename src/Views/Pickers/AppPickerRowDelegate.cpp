@@ -1,13 +1,17 @@
 #include "Views/Pickers/AppPickerRowDelegate.h"
 
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Look/PointFont.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Pickers/AppPickerListModel.h"
 
+#include <QAbstractItemView>
 #include <QFontMetrics>
+#include <QHelpEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QToolTip>
 
 namespace dabswell {
 
@@ -22,6 +26,32 @@ QFont checkFont() {
     return pointFont(11, QFont::Bold);
 }
 } // namespace
+
+int AppPickerRowDelegate::textWidth(const QRect& row, bool selected) {
+    // As paint() lays the row out: icon, texts, and the checkmark of the chosen row.
+    const QRect content = row.adjusted(kPadX, kPadY, -kPadX, -kPadY - 1);
+    int right = content.right();
+    if (selected)
+        right -= QFontMetrics(checkFont()).height() - 1 + kSpacing;
+    return std::max(0, right - (content.left() + kIcon + kSpacing));
+}
+
+bool AppPickerRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
+                                     const QStyleOptionViewItem& option, const QModelIndex& index) {
+    if (event->type() != QEvent::ToolTip)
+        return QStyledItemDelegate::helpEvent(event, view, option, index);
+    const QString name = ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString());
+    const QString id = ElidingLabel::oneLine(index.data(AppPickerListModel::IdRole).toString());
+    const int width = textWidth(option.rect, index.data(AppPickerListModel::SelectedRole).toBool());
+    const bool cut = QFontMetrics(nameFont()).horizontalAdvance(name) > width ||
+                     QFontMetrics(idFont()).horizontalAdvance(id) > width;
+    if (cut)
+        QToolTip::showText(event->globalPos(), name + QLatin1Char('\n') + id, view->viewport(),
+                           option.rect);
+    else
+        QToolTip::hideText();
+    return true;
+}
 
 QSize AppPickerRowDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex&) const {
     const int text = QFontMetrics(nameFont()).height() + QFontMetrics(idFont()).height();
@@ -41,6 +71,14 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
         QPainterPath path;
         path.addRoundedRect(QRectF(r), 4, 4);
         p->fillPath(path, tint);
+    }
+
+    // The row the keyboard is on, while the list has the focus.
+    if (option.state & QStyle::State_HasFocus) {
+        QPainterPath path;
+        path.addRoundedRect(QRectF(r).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p->setPen(QPen(Style::accent(), 1));
+        p->drawPath(path);
     }
 
     const QRect content = r.adjusted(kPadX, kPadY, -kPadX, -kPadY);
@@ -71,13 +109,15 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     p->setPen(Style::foreground(Style::Foreground::Primary));
     p->drawText(
         QRect(textLeft, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(index.data(Qt::DisplayRole).toString(), Qt::ElideRight, width));
+        nameMetrics.elidedText(ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString()),
+                               Qt::ElideRight, width));
     y += nameMetrics.height();
     p->setFont(idFont());
     p->setPen(Style::foreground(Style::Foreground::Tertiary));
     p->drawText(QRect(textLeft, y, width, idMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                idMetrics.elidedText(index.data(AppPickerListModel::IdRole).toString(),
-                                     Qt::ElideRight, width));
+                idMetrics.elidedText(
+                    ElidingLabel::oneLine(index.data(AppPickerListModel::IdRole).toString()),
+                    Qt::ElideRight, width));
     p->restore();
 }
 

@@ -4,6 +4,7 @@
 #include "Models/Trimming.h"
 #include "Platform/PlatformServices.h"
 #include "Views/Look/Labels.h"
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Look/PointFont.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
@@ -11,6 +12,7 @@
 #include "Views/Pickers/AppPickerListModel.h"
 #include "Views/Pickers/AppPickerRowDelegate.h"
 
+#include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -26,6 +28,13 @@ namespace {
 using Style::Foreground;
 using Style::TextStyle;
 
+ElidingLabel* elidingLabel(const QFont& font, const QColor& color, QWidget* parent) {
+    auto* l = new ElidingLabel(QString(), parent);
+    l->setFont(font);
+    Style::setForeground(l, color);
+    return l;
+}
+
 QToolButton* symbolButton(const QString& symbol, const QColor& tint, const QString& tip,
                           QWidget* parent) {
     auto* b = new QToolButton(parent);
@@ -33,6 +42,7 @@ QToolButton* symbolButton(const QString& symbol, const QColor& tint, const QStri
     b->setIcon(QIcon(Symbols::pixmap(symbol, 32, tint)));
     b->setIconSize(QSize(16, 16));
     b->setToolTip(tip);
+    b->setAccessibleName(tip);
     b->setProperty("symbolName", symbol);
     return b;
 }
@@ -66,9 +76,11 @@ AppPickerView::AppPickerView(PlatformServices* platform, std::optional<QString> 
     list_->setVerticalScrollMode(QAbstractItemView::ScrollPerPixel);
     list_->viewport()->setAutoFillBackground(false);
     list_->setMaximumHeight(kListMaxHeight);
-    connect(list_, &QListView::clicked, this, [this](const QModelIndex& index) {
-        choose(index.data(AppPickerListModel::IdRole).toString());
-    });
+    // A click, or Return on the current row.
+    for (auto signal : {&QListView::clicked, &QListView::activated})
+        connect(list_, signal, this, [this](const QModelIndex& index) {
+            choose(index.data(AppPickerListModel::IdRole).toString());
+        });
     layout->addWidget(list_);
     refresh();
 }
@@ -91,10 +103,11 @@ QWidget* AppPickerView::makeChip() {
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(0);
-    chipName_ = Labels::text(QString(), pointFont(13, QFont::Medium),
-                             Style::foreground(Foreground::Primary), chip);
+    // A long name or identifier ends in "…" within the chip; the chip never widens the form.
+    chipName_ =
+        elidingLabel(pointFont(13, QFont::Medium), Style::foreground(Foreground::Primary), chip);
     chipName_->setObjectName(QStringLiteral("appPicker.chipName"));
-    chipId_ = Labels::text(QString(), pointFont(10), Style::foreground(Foreground::Tertiary), chip);
+    chipId_ = elidingLabel(pointFont(10), Style::foreground(Foreground::Tertiary), chip);
     chipId_->setObjectName(QStringLiteral("appPicker.chipId"));
     lines->addWidget(chipName_);
     lines->addWidget(chipId_);
@@ -103,6 +116,7 @@ QWidget* AppPickerView::makeChip() {
     auto* change = symbolButton(QStringLiteral("pencil"), Style::foreground(Foreground::Primary),
                                 QStringLiteral("Change app"), chip);
     change->setObjectName(QStringLiteral("appPicker.change"));
+    change_ = change;
     connect(change, &QToolButton::clicked, this, [this] { setExpanded(true); });
     row->addWidget(change);
 
@@ -131,6 +145,7 @@ QWidget* AppPickerView::makeSearchBar() {
     search_ = new QLineEdit(bar);
     search_->setObjectName(QStringLiteral("appPicker.search"));
     search_->setPlaceholderText(QStringLiteral("Search apps…"));
+    search_->setAccessibleName(search_->placeholderText());
     search_->setFrame(false);
     search_->setAttribute(Qt::WA_MacShowFocusRect, false);
     QPalette pal = search_->palette();
@@ -221,6 +236,9 @@ void AppPickerView::showEvent(QShowEvent* event) {
 }
 
 void AppPickerView::choose(const QString& id) {
+    // A click that also activates the row chooses once.
+    if (selectedBundleId_ == id && showsChip())
+        return;
     selectedBundleId_ = id;
     isExpanded_ = false;
     search_->clear();
@@ -243,8 +261,16 @@ void AppPickerView::setExpanded(bool expanded) {
 void AppPickerView::refresh() {
     const bool chip = showsChip();
     const bool loading = provider_ && provider_->isLoading();
-    chip_->setVisible(chip);
-    searchBar_->setVisible(!chip);
+    // The focus in the face going away moves to the face coming in before it hides; left to
+    // itself it would fall to a control further down the form, which would scroll to it.
+    const QWidget* focused = QApplication::focusWidget();
+    const bool focusLeaves =
+        focused && (chip ? (searchBar_->isAncestorOf(focused) || focused == list_)
+                         : chip_->isAncestorOf(focused));
+    (chip ? chip_ : searchBar_)->setVisible(true);
+    if (focusLeaves)
+        (chip ? static_cast<QWidget*>(change_) : search_)->setFocus(Qt::OtherFocusReason);
+    (chip ? searchBar_ : chip_)->setVisible(false);
     cancel_->setVisible(selectedBundleId_.has_value());
     loadingRow_->setVisible(!chip && loading);
     list_->setVisible(!chip && !loading);

@@ -15,6 +15,7 @@ class QToolButton;
 namespace dabswell {
 
 class AppPickerListModel;
+class ElidingLabel;
 class InstalledAppsProvider;
 struct PlatformServices;
 
@@ -69,8 +70,9 @@ private:
 
     QWidget* chip_ = nullptr;
     QLabel* chipIcon_ = nullptr;
-    QLabel* chipName_ = nullptr;
-    QLabel* chipId_ = nullptr;
+    ElidingLabel* chipName_ = nullptr;
+    ElidingLabel* chipId_ = nullptr;
+    QToolButton* change_ = nullptr;
     QWidget* searchBar_ = nullptr;
     QLineEdit* search_ = nullptr;
     QToolButton* cancel_ = nullptr;

@@ -6,6 +6,7 @@
 #include "Platform/PlatformServices.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Labels.h"
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -21,6 +22,7 @@
 #include <QToolButton>
 #include <QUrl>
 #include <QVBoxLayout>
+#include <algorithm>
 
 namespace dabswell {
 
@@ -133,9 +135,9 @@ QWidget* FocusWindowPicker::makeStatus() {
     row->addWidget(boundText_);
     dot_ = Labels::text(QStringLiteral("·"), TextStyle::Caption2, Foreground::Tertiary, chip);
     row->addWidget(dot_);
-    fallback_ = Labels::text(QString(), TextStyle::Caption2, Foreground::Tertiary, chip);
+    fallback_ = new ElidingLabel(QString(), chip);
     fallback_->setObjectName(QStringLiteral("windowPicker.fallback"));
-    fallback_->setMinimumWidth(1);
+    Style::apply(fallback_, TextStyle::Caption2, Foreground::Tertiary);
     row->addWidget(fallback_, 1);
     auto* clear = new QToolButton(chip);
     clear->setObjectName(QStringLiteral("windowPicker.clear"));
@@ -144,6 +146,8 @@ QWidget* FocusWindowPicker::makeStatus() {
                                          Style::foreground(Foreground::Secondary))));
     clear->setIconSize(QSize(14, 14));
     clear->setToolTip(QStringLiteral("Clear — fall back to launching / focusing the app"));
+    clear->setAccessibleName(clear->toolTip());
+    clear_ = clear;
     connect(clear, &QToolButton::clicked, this, [this] { clearBinding(); });
     row->addWidget(clear);
     column->addWidget(chip);
@@ -217,6 +221,8 @@ QWidget* FocusWindowPicker::makeListArea() {
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     list_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    // Tab stops at the rows themselves; the list scrolls to each.
+    list_->setFocusPolicy(Qt::NoFocus);
     rowsHost_ = new QWidget(list_);
     rowsHost_->setAutoFillBackground(false);
     rows_ = new QVBoxLayout(rowsHost_);
@@ -365,6 +371,10 @@ void FocusWindowPicker::bind(const PickableWindow& window) {
     windowTitle_ = extractStableTitle(window.title);
     emit windowTitleChanged(windowTitle_);
     refresh();
+    // The bound row stays in view (it is one already when it was clicked).
+    for (WindowPickerRow* row : rowWidgets_)
+        if (row->windowID() == window.id)
+            list_->ensureWidgetVisible(row, 0, 0);
 }
 
 void FocusWindowPicker::clearBinding() {
@@ -403,29 +413,81 @@ void FocusWindowPicker::refresh() {
     const bool listed = !error && !visible.empty();
     listHint_->setVisible(listed);
     list_->setVisible(listed);
-    rebuildRows();
+    syncRows();
 }
 
-void FocusWindowPicker::rebuildRows() {
-    // A row may be the sender of the click that got here: it goes once the click is done.
-    while (QLayoutItem* item = rows_->takeAt(0)) {
-        if (QWidget* old = item->widget()) {
-            old->hide();
-            old->setObjectName(QString());
-            old->setParent(nullptr);
-            old->deleteLater();
-        }
-        delete item;
+void FocusWindowPicker::syncRows() {
+    // Rows of windows still listed stay as they are, with the focus and the list's scroll
+    // place; only the rows of windows no longer listed go and new ones come.
+    const std::vector<PickableWindow> visible = visibleWindows();
+    auto listed = [&](const WindowPickerRow* row) {
+        return std::any_of(visible.begin(), visible.end(), [row](const PickableWindow& w) {
+            return w.id == row->windowID() && w.title == row->title();
+        });
+    };
+    std::vector<WindowPickerRow*> kept;
+    std::vector<WindowPickerRow*> gone;
+    for (WindowPickerRow* row : rowWidgets_)
+        (listed(row) ? kept : gone).push_back(row);
+
+    // A focused row that goes hands the focus on first, to a neighbour that stays or else to
+    // the chip's clear button; left to itself the focus would run down the list, scrolling.
+    for (WindowPickerRow* row : gone) {
+        if (!row->hasFocus())
+            continue;
+        const auto at = std::find(rowWidgets_.begin(), rowWidgets_.end(), row);
+        QWidget* next = nullptr;
+        for (auto it = at; it != rowWidgets_.end() && !next; ++it)
+            if (listed(*it))
+                next = *it;
+        for (auto it = at; it != rowWidgets_.begin() && !next;)
+            if (listed(*--it))
+                next = *it;
+        (next ? next : clear_)->setFocus(Qt::OtherFocusReason);
     }
+    // A row may be the sender of the click that got here: it goes once the click is done.
+    for (WindowPickerRow* row : gone) {
+        rows_->removeWidget(row);
+        row->hide();
+        row->setObjectName(QString());
+        row->setParent(nullptr);
+        row->deleteLater();
+    }
+
+    std::vector<WindowPickerRow*> rows;
     int height = 0;
-    for (const PickableWindow& w : visibleWindows()) {
-        auto* row = new WindowPickerRow(w.id, w.title, targetWindowID_ && *targetWindowID_ == w.id,
-                                        rowsHost_);
-        connect(row, &WindowPickerRow::clicked, this, [this, w] { bind(w); });
-        rows_->addWidget(row);
+    for (std::size_t i = 0; i < visible.size(); ++i) {
+        const PickableWindow& w = visible[i];
+        const bool bound = targetWindowID_ && *targetWindowID_ == w.id;
+        const auto found = std::find_if(kept.begin(), kept.end(), [&](WindowPickerRow* row) {
+            return row->windowID() == w.id && row->title() == w.title;
+        });
+        WindowPickerRow* row = nullptr;
+        if (found != kept.end()) {
+            row = *found;
+            kept.erase(found);
+            row->setBound(bound);
+        } else {
+            row = new WindowPickerRow(w.id, w.title, bound, rowsHost_);
+            connect(row, &WindowPickerRow::clicked, this, [this, w] { bind(w); });
+        }
+        // In list order, after the rows before it.
+        if (rows_->indexOf(row) != static_cast<int>(i)) {
+            rows_->removeWidget(row);
+            rows_->insertWidget(static_cast<int>(i), row);
+        }
+        rows.push_back(row);
         height += row->sizeHint().height() + (height > 0 ? rows_->spacing() : 0);
     }
+    rowWidgets_ = rows;
     list_->setFixedHeight(std::min(height, kListMaxHeight));
+
+    // Tab reaches the rows in their order, after the controls above the list.
+    QWidget* previous = openScreenRecording_;
+    for (WindowPickerRow* row : rowWidgets_) {
+        QWidget::setTabOrder(previous, row);
+        previous = row;
+    }
 }
 
 } // namespace dabswell

@@ -9,10 +9,13 @@
 class QLabel;
 class QPushButton;
 class QScrollArea;
+class QToolButton;
 class QVBoxLayout;
 
 namespace dabswell {
 
+class ElidingLabel;
+class WindowPickerRow;
 class WrappingLabel;
 struct PlatformServices;
 
@@ -69,7 +72,7 @@ private:
     void bind(const PickableWindow& window);
     void clearBinding();
     void refresh();
-    void rebuildRows();
+    void syncRows();
 
     PlatformServices* platform_;
     std::optional<QString> bundleId_;
@@ -84,7 +87,8 @@ private:
     QWidget* chip_ = nullptr;
     QLabel* boundText_ = nullptr;
     QLabel* dot_ = nullptr;
-    QLabel* fallback_ = nullptr;
+    ElidingLabel* fallback_ = nullptr;
+    QToolButton* clear_ = nullptr;
     QWidget* errorBox_ = nullptr;
     WrappingLabel* errorText_ = nullptr;
     QPushButton* openScreenRecording_ = nullptr;
@@ -94,6 +98,7 @@ private:
     QScrollArea* list_ = nullptr;
     QWidget* rowsHost_ = nullptr;
     QVBoxLayout* rows_ = nullptr;
+    std::vector<WindowPickerRow*> rowWidgets_;
 };
 
 } // namespace dabswell

@@ -2,6 +2,7 @@
 
 #include "Platform/CFormat.h"
 #include "Views/Look/Labels.h"
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
@@ -26,7 +27,7 @@ QLabel* passive(QLabel* label) {
 
 WindowPickerRow::WindowPickerRow(std::uint32_t windowID, const QString& title, bool bound,
                                  QWidget* parent)
-    : QAbstractButton(parent), windowID_(windowID), bound_(bound) {
+    : QAbstractButton(parent), windowID_(windowID), title_(title), bound_(bound) {
     setObjectName(QStringLiteral("windowPicker.row.%1").arg(windowID));
     setCursor(Qt::PointingHandCursor);
     setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
@@ -34,14 +35,10 @@ WindowPickerRow::WindowPickerRow(std::uint32_t windowID, const QString& title, b
     row->setContentsMargins(6, 4, 6, 4);
     row->setSpacing(6);
 
-    const QString symbol =
-        bound ? QStringLiteral("macwindow.badge.plus") : QStringLiteral("macwindow");
-    auto* mark = passive(new QLabel(this));
-    const int size = QFontMetrics(Style::font(TextStyle::Caption2)).height();
-    mark->setPixmap(Symbols::pixmap(symbol, size, Style::blue()));
-    mark->setProperty("symbolName", symbol);
-    mark->setObjectName(QStringLiteral("windowPicker.rowSymbol"));
-    row->addWidget(mark, 0, Qt::AlignTop);
+    mark_ = passive(new QLabel(this));
+    mark_->setObjectName(QStringLiteral("windowPicker.rowSymbol"));
+    refreshMark();
+    row->addWidget(mark_, 0, Qt::AlignTop);
 
     auto* lines = new QVBoxLayout;
     lines->setSpacing(1);
@@ -50,12 +47,30 @@ WindowPickerRow::WindowPickerRow(std::uint32_t windowID, const QString& title, b
                                         Style::foreground(Foreground::Primary), this));
     number->setObjectName(QStringLiteral("windowPicker.rowNumber"));
     lines->addWidget(number);
-    auto* current = passive(Labels::text(QStringLiteral("current: ") + title, TextStyle::Caption2,
-                                         Foreground::Tertiary, this));
+    auto* current = passive(new ElidingLabel(QStringLiteral("current: ") + title, this));
     current->setObjectName(QStringLiteral("windowPicker.rowTitle"));
-    current->setMinimumWidth(1);
+    Style::apply(current, TextStyle::Caption2, Foreground::Tertiary);
     lines->addWidget(current);
     row->addLayout(lines, 1);
+    // The labels let the pointer through, so the row carries the whole title's tooltip.
+    setToolTip(current->text());
+    setAccessibleName(number->text() + QStringLiteral(", ") + current->text());
+}
+
+void WindowPickerRow::setBound(bool bound) {
+    if (bound == bound_)
+        return;
+    bound_ = bound;
+    refreshMark();
+    update();
+}
+
+void WindowPickerRow::refreshMark() {
+    const QString symbol =
+        bound_ ? QStringLiteral("macwindow.badge.plus") : QStringLiteral("macwindow");
+    const int size = QFontMetrics(Style::font(TextStyle::Caption2)).height();
+    mark_->setPixmap(Symbols::pixmap(symbol, size, Style::blue()));
+    mark_->setProperty("symbolName", symbol);
 }
 
 QSize WindowPickerRow::sizeHint() const {
@@ -74,6 +89,13 @@ void WindowPickerRow::paintEvent(QPaintEvent*) {
     QPainterPath path;
     path.addRoundedRect(QRectF(rect()), 4, 4);
     p.fillPath(path, fill);
+    // The row the keyboard is on.
+    if (hasFocus()) {
+        QPainterPath outline;
+        outline.addRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 4, 4);
+        p.setPen(QPen(Style::accent(), 1));
+        p.drawPath(outline);
+    }
 }
 
 } // namespace dabswell

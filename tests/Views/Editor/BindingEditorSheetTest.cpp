@@ -10,14 +10,22 @@
 #include "support/LogCapture.h"
 #include "support/WidgetLookup.h"
 
+#include <QAccessible>
+#include <QAccessibleValueInterface>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QSlider>
+#include <QStyleOptionSlider>
 #include <QTest>
+#include <QWheelEvent>
+#include <QtTest/qtestspontaneevent.h>
 
 using namespace dabswell;
 using dabswell::test::binding;
@@ -90,6 +98,17 @@ struct Editor {
     void tap(double x, double y) {
         f.clock.advance(1.0);
         f.tap(tapAt(x, y));
+    }
+    // Shown and active, so keys and the focus work as on screen.
+    void showActive() {
+        sheet->show();
+        sheet->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(sheet.get()));
+    }
+    QScrollBar* formBar() { return get<QScrollArea>("editor.scroll")->verticalScrollBar(); }
+    QString focused() {
+        QWidget* w = QApplication::focusWidget();
+        return w ? w->objectName() : QStringLiteral("<none>");
     }
     bool recorderIdle() {
         return !recorder().isCountingDown() && !recorder().isRecording() &&
@@ -716,6 +735,216 @@ private slots:
         e.f.coordinator->trackpad().processFingers(frame);
         QCOMPARE(e.map()->liveTouches(), e.f.coordinator->trackpad().liveTouches());
         QCOMPARE(e.map()->liveTouches().size(), std::size_t(1));
+    }
+
+    // A wheel turn over a slider that has no focus scrolls the form and leaves the slider.
+    void wheelOverASliderScrollsTheForm_data() {
+        QTest::addColumn<QString>("slider");
+        QTest::newRow("radius") << "editor.radiusSlider";
+        QTest::newRow("pressure") << "editor.pressureSlider";
+    }
+    void wheelOverASliderScrollsTheForm() {
+        QFETCH(QString, slider);
+        Editor e;
+        e.showActive();
+        auto* s = e.get<QSlider>(slider.toLatin1().constData());
+        QVERIFY(e.formBar()->maximum() > 0);
+        // From the form's end upwards: a slider that took the wheel would grow.
+        e.formBar()->setValue(e.formBar()->maximum());
+        for (int notch = 0; notch < 3; ++notch) {
+            const QPoint at = s->rect().center();
+            QWheelEvent wheel(at, s->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton,
+                              Qt::NoModifier, Qt::NoScrollPhase, false);
+            // As the window system delivers it: what the slider leaves goes on to the form.
+            QSpontaneKeyEvent::setSpontaneous(&wheel);
+            qApp->notify(s, &wheel);
+        }
+        QCOMPARE(e.editingState().matchRadius, 0.1);
+        QCOMPARE(e.editingState().minimumPressure, 0.0);
+        QCOMPARE(e.text("editor.radiusValue"), QStringLiteral("0.100  (≈ 10% of trackpad)"));
+        QVERIFY(e.formBar()->value() < e.formBar()->maximum());
+    }
+
+    // Record hands the keyboard focus to the countdown's Cancel, then to the capture's Cancel
+    // and back to the record button; the form stays where it is and arrow keys move no slider.
+    void recordKeepsTheFocusOnTheRecordingControls_data() {
+        QTest::addColumn<bool>("cancelInCountdown");
+        QTest::newRow("recording completes") << false;
+        QTest::newRow("cancelled in the countdown") << true;
+    }
+    void recordKeepsTheFocusOnTheRecordingControls() {
+        QFETCH(bool, cancelInCountdown);
+        Editor e;
+        e.showActive();
+        auto* record = e.button("editor.record");
+        e.get<QScrollArea>("editor.scroll")->ensureWidgetVisible(record);
+        const int place = e.formBar()->value();
+        record->setFocus();
+        QTest::keyClick(record, Qt::Key_Space);
+        QVERIFY(e.recorder().isCountingDown());
+        QCOMPARE(e.focused(), QStringLiteral("editor.countdownCancel"));
+        QCOMPARE(e.formBar()->value(), place);
+        for (int i = 0; i < 3; ++i)
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Right);
+        QCOMPARE(e.editingState().matchRadius, 0.1);
+        QCOMPARE(e.formBar()->value(), place);
+        if (cancelInCountdown) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+            QVERIFY(e.recorderIdle());
+        } else {
+            e.f.clock.advance(3.0);
+            QVERIFY(e.recorder().isRecording());
+            QCOMPARE(e.focused(), QStringLiteral("editor.captureCancel"));
+            QCOMPARE(e.formBar()->value(), place);
+            e.tap(0.5, 0.5);
+            QCOMPARE(e.editingState().samples, (std::vector<TapSample>{{0.5, 0.5}}));
+        }
+        QCOMPARE(e.focused(), QStringLiteral("editor.record"));
+        QCOMPARE(e.formBar()->value(), place);
+    }
+
+    // A value beyond a slider's end sits at that end; pushing the handle on there takes the end.
+    void pushingPastAnEndTakesTheEndValue_data() {
+        QTest::addColumn<QString>("slider");
+        QTest::addColumn<double>("stored");
+        QTest::addColumn<QString>("push");
+        QTest::addColumn<double>("taken");
+        QTest::addColumn<QString>("text");
+        const QString r = QStringLiteral("editor.radiusSlider");
+        const QString above = QStringLiteral("0.300  (≈ 30% of trackpad)");
+        const QString below = QStringLiteral("0.020  (≈ 2% of trackpad)");
+        QTest::newRow("radius above, End") << r << 0.388 << "End" << 0.3 << above;
+        QTest::newRow("radius above, Right") << r << 0.388 << "Right" << 0.3 << above;
+        QTest::newRow("radius above, Page Up") << r << 0.388 << "PageUp" << 0.3 << above;
+        QTest::newRow("radius above, drag") << r << 0.388 << "drag right" << 0.3 << above;
+        QTest::newRow("radius below, Home") << r << 0.01 << "Home" << 0.02 << below;
+        QTest::newRow("radius below, Left") << r << 0.01 << "Left" << 0.02 << below;
+        QTest::newRow("radius below, drag") << r << 0.01 << "drag left" << 0.02 << below;
+        QTest::newRow("pressure above, End")
+            << "editor.pressureSlider" << 1.8 << "End" << 1.5 << "1.50  (very firm)";
+    }
+    void pushingPastAnEndTakesTheEndValue() {
+        QFETCH(QString, slider);
+        QFETCH(double, stored);
+        QFETCH(QString, push);
+        QFETCH(double, taken);
+        QFETCH(QString, text);
+        const bool radius = slider == QStringLiteral("editor.radiusSlider");
+        auto b = binding("A", TapAction::hideAll, {{0.5, 0.5}}, radius ? stored : 0.1);
+        if (!radius)
+            b.minimumPressure = stored;
+        Editor e(Mode::edit(b));
+        e.showActive();
+        auto* s = e.get<QSlider>(slider.toLatin1().constData());
+        e.get<QScrollArea>("editor.scroll")->ensureWidgetVisible(s);
+        s->setFocus();
+        const std::map<QString, Qt::Key> keys{{"End", Qt::Key_End},
+                                              {"Home", Qt::Key_Home},
+                                              {"Right", Qt::Key_Right},
+                                              {"Left", Qt::Key_Left},
+                                              {"PageUp", Qt::Key_PageUp}};
+        if (keys.count(push)) {
+            QTest::keyClick(s, keys.at(push));
+        } else {
+            QStyleOptionSlider option;
+            option.initFrom(s);
+            option.orientation = s->orientation();
+            option.minimum = s->minimum();
+            option.maximum = s->maximum();
+            option.sliderPosition = s->sliderPosition();
+            option.sliderValue = s->value();
+            const QPoint handle =
+                s->style()
+                    ->subControlRect(QStyle::CC_Slider, &option, QStyle::SC_SliderHandle, s)
+                    .center();
+            const QPoint past = handle + QPoint(push.endsWith("right") ? 30 : -30, 0);
+            QTest::mousePress(s, Qt::LeftButton, {}, handle);
+            QTest::mouseMove(s, past);
+            QTest::mouseRelease(s, Qt::LeftButton, {}, past);
+        }
+        const auto& state = e.editingState();
+        QCOMPARE(radius ? state.matchRadius : state.minimumPressure, taken);
+        QCOMPARE(e.text(radius ? "editor.radiusValue" : "editor.pressureValue"), text);
+        e.save();
+        QCOMPARE(radius ? *e.saved()->explicitMatchRadius : e.saved()->minimumPressure, taken);
+    }
+
+    // What a screen reader hears: each control by its caption, a slider with its shown value.
+    void accessibleNamesAndValues() {
+        Editor e(Mode::edit(binding("A", TapAction::hideAll, {{0.5, 0.5}}, 0.388)));
+        auto name = [](QWidget* w) {
+            return QAccessible::queryAccessibleInterface(w)->text(QAccessible::Name);
+        };
+        QCOMPARE(name(e.get<QLineEdit>("editor.name")), QStringLiteral("Name"));
+        // A pop-up is named by its entry on Linux; its caption is its label.
+        auto labels = [](QWidget* w) {
+            QStringList out;
+            for (const auto& [label, relation] :
+                 QAccessible::queryAccessibleInterface(w)->relations(QAccessible::Label))
+                out << label->text(QAccessible::Name);
+            return out;
+        };
+        auto* menu = e.get<QComboBox>("editor.action");
+        QCOMPARE(labels(menu), QStringList{"Action"});
+        QCOMPARE(QAccessible::queryAccessibleInterface(menu)->text(QAccessible::Value),
+                 QStringLiteral("Hide Everything"));
+        QCOMPARE(labels(e.get<QLineEdit>("editor.name")), QStringList{"Name"});
+        QCOMPARE(labels(e.get<QSlider>("editor.radiusSlider")), QStringList{"Match Radius"});
+
+        auto* radius = e.get<QSlider>("editor.radiusSlider");
+        QAccessibleInterface* r = QAccessible::queryAccessibleInterface(radius);
+        QCOMPARE(r->role(), QAccessible::Slider);
+        QCOMPARE(r->text(QAccessible::Name), QStringLiteral("Match Radius 0.388"));
+        QCOMPARE(r->text(QAccessible::Value), QStringLiteral("0.388  (≈ 39% of trackpad)"));
+        QCOMPARE(r->valueInterface()->currentValue().toDouble(), 0.388);
+        radius->setValue(20);
+        QCOMPARE(r->text(QAccessible::Name), QStringLiteral("Match Radius 0.100"));
+        QCOMPARE(r->text(QAccessible::Value), QStringLiteral("0.100  (≈ 10% of trackpad)"));
+        QCOMPARE(r->valueInterface()->currentValue().toDouble(), 0.1);
+
+        QAccessibleInterface* p =
+            QAccessible::queryAccessibleInterface(e.get<QSlider>("editor.pressureSlider"));
+        QCOMPARE(p->text(QAccessible::Name), QStringLiteral("Required Tap Pressure 0.00"));
+        QCOMPARE(p->text(QAccessible::Value), QStringLiteral("0.00  (any touch)"));
+        QCOMPARE(p->valueInterface()->currentValue().toDouble(), 0.0);
+    }
+
+    // Tab walks the sheet in the order it is drawn, pickers right under the action menu.
+    void tabFollowsTheForm_data() {
+        QTest::addColumn<TapAction>("action");
+        QTest::addColumn<QStringList>("stops");
+        // Save is off until an application is chosen, and Tab passes it by.
+        const QStringList recording{"editor.record", "editor.radiusSlider", "editor.requireClick",
+                                    "editor.pressureSlider", "editor.cancel"};
+        QTest::newRow("no picker")
+            << TapAction::hideAll
+            << QStringList{"editor.name", "editor.action"} + recording + QStringList{"editor.save"};
+        QTest::newRow("open app") << TapAction::openApp
+                                  << QStringList{"editor.name", "editor.action", "appPicker.search",
+                                                 "appPicker.list"} +
+                                         recording;
+        QTest::newRow("focus window")
+            << TapAction::focusWindow
+            << QStringList{"editor.name", "editor.action", "appPicker.search", "appPicker.list",
+                           "windowPicker.refresh"} +
+                   recording;
+    }
+    void tabFollowsTheForm() {
+        QFETCH(TapAction, action);
+        QFETCH(QStringList, stops);
+        Editor e;
+        e.choose(action);
+        e.showActive();
+        auto* name = e.get<QLineEdit>("editor.name");
+        name->setFocus();
+        QStringList seen{e.focused()};
+        for (int i = 0; i < stops.size() - 1; ++i) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            seen << e.focused();
+        }
+        QCOMPARE(seen, stops);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(e.focused(), QStringLiteral("editor.name"));
     }
 
     // Each opening starts afresh: a cancelled sheet leaves nothing behind.

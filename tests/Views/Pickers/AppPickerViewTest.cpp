@@ -5,6 +5,11 @@
 #include "support/SimulatedDesktop.h"
 #include "support/WidgetLookup.h"
 
+#include "Views/Look/ElidingLabel.h"
+
+#include <QAccessible>
+#include <QApplication>
+#include <QHelpEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListView>
@@ -12,6 +17,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QToolTip>
 
 using namespace dabswell;
 using dabswell::test::SimulatedDesktop;
@@ -234,6 +240,121 @@ private slots:
         QCOMPARE(changed.count(), 0);
         QVERIFY(p.shown("appPicker.cancel"));
         QVERIFY(p.rowSelected("org.gnome.Terminal"));
+    }
+
+    // A long name ends in "…" inside the chip, whole in its tooltip and accessible name; a line
+    // break shows as a blank. The chip never asks for more width than it has.
+    void longNamesElideInTheChip_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("elided");
+        const QString lengthy =
+            QStringLiteral("A Very Long Application Name That Goes On ").repeated(4).trimmed();
+        QTest::newRow("long") << lengthy << lengthy << true;
+        QTest::newRow("line break") << "Two\nLines"
+                                    << "Two Lines" << false;
+    }
+    void longNamesElideInTheChip() {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        QFETCH(bool, elided);
+        const QString id =
+            QStringLiteral("org.example.") + QString(QStringLiteral("x")).repeated(80);
+        Picker p(id);
+        p.add(p.dir.filePath("applications"), id, name);
+        p.view->resize(360, 200);
+        p.show();
+        p.finishScan();
+        QVERIFY(p.view->showsChip());
+        auto* label = p.get<ElidingLabel>("appPicker.chipName");
+        QCOMPARE(label->text(), shown);
+        QCOMPARE(label->toolTip(), shown);
+        QCOMPARE(QAccessible::queryAccessibleInterface(label)->text(QAccessible::Name), shown);
+        QCOMPARE(label->isElided(), elided);
+        if (elided) {
+            QVERIFY(label->shownText().endsWith(QStringLiteral("…")));
+            QVERIFY(label->fontMetrics().horizontalAdvance(label->shownText()) <=
+                    label->contentsRect().width());
+        }
+        auto* idLabel = p.get<ElidingLabel>("appPicker.chipId");
+        QVERIFY(idLabel->isElided());
+        QCOMPARE(idLabel->toolTip(), id);
+        // Nothing in the chip widens the picker, so the editor's form keeps its width.
+        QVERIFY(p.view->minimumSizeHint().width() <= 360);
+        QVERIFY(p.get("appPicker.change")->geometry().right() < p.get("appPicker.chip")->width());
+    }
+
+    // A list row that cuts its name or identifier shows both whole as its tooltip.
+    void aCutRowShowsItsTextsAsTheTooltip() {
+        Picker p;
+        const QString lengthy =
+            QStringLiteral("A Very Long Application Name That Goes On ").repeated(4).trimmed();
+        p.add(p.dir.filePath("applications"), QStringLiteral("org.example.Long"), lengthy);
+        p.view->resize(360, 400);
+        p.show();
+        p.finishScan();
+        auto tipAt = [&](const QString& id) {
+            for (int r = 0; r < p.list()->model()->rowCount(); ++r) {
+                const QModelIndex i = p.list()->model()->index(r, 0);
+                if (i.data(AppPickerListModel::IdRole).toString() != id)
+                    continue;
+                const QPoint at = p.list()->visualRect(i).center();
+                QHelpEvent help(QEvent::ToolTip, at, p.list()->viewport()->mapToGlobal(at));
+                QApplication::sendEvent(p.list()->viewport(), &help);
+                return QToolTip::isVisible() ? QToolTip::text() : QString();
+            }
+            return QStringLiteral("<no row>");
+        };
+        QCOMPARE(tipAt(QStringLiteral("org.example.Long")),
+                 lengthy + QStringLiteral("\norg.example.Long"));
+        // A row that shows all of its texts has none.
+        tipAt(QStringLiteral("firefox-esr"));
+        QTRY_VERIFY(!QToolTip::isVisible());
+    }
+
+    // The chip's buttons and the search field are named as a sighted user reads them.
+    void accessibleNames() {
+        Picker p(QStringLiteral("org.gnome.Terminal"));
+        p.show();
+        p.finishScan();
+        auto name = [&](const char* object) {
+            return QAccessible::queryAccessibleInterface(p.get(object))->text(QAccessible::Name);
+        };
+        QCOMPARE(name("appPicker.change"), QStringLiteral("Change app"));
+        QCOMPARE(name("appPicker.clear"), QStringLiteral("Clear selection"));
+        QCOMPARE(name("appPicker.search"), QStringLiteral("Search apps…"));
+        QCOMPARE(name("appPicker.cancel"), QStringLiteral("Cancel"));
+    }
+
+    // With the keyboard alone: arrows move along the list, Return chooses the row.
+    void returnChoosesTheCurrentRow() {
+        Picker p;
+        QSignalSpy changed(p.view.get(), &AppPickerView::selectedBundleIdChanged);
+        p.show();
+        p.finishScan();
+        p.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.view.get()));
+        p.list()->setFocus();
+        p.list()->setCurrentIndex(p.list()->model()->index(0, 0));
+        QTest::keyClick(p.list(), Qt::Key_Down);
+        QTest::keyClick(p.list(), Qt::Key_Return);
+        QCOMPARE(changed.count(), 1);
+        QCOMPARE(p.view->selectedBundleId(), std::optional<QString>("org.example.Mailer"));
+        QVERIFY(p.view->showsChip());
+        // The focus moves with the face: to the chip's "Change app", then to the search field,
+        // and back with "Cancel".
+        auto focused = [] {
+            return QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                               : QString();
+        };
+        QCOMPARE(focused(), QStringLiteral("appPicker.change"));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(!p.view->showsChip());
+        QCOMPARE(focused(), QStringLiteral("appPicker.search"));
+        p.get("appPicker.cancel")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QVERIFY(p.view->showsChip());
+        QCOMPARE(focused(), QStringLiteral("appPicker.change"));
     }
 
     void withoutAPlatformNothingIsListed() {

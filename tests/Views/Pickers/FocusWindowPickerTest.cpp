@@ -1,11 +1,16 @@
 #include "Views/Pickers/FocusWindowPicker.h"
 
+#include "Views/Look/ElidingLabel.h"
 #include "Views/Pickers/WindowPickerRow.h"
 #include "support/SimulatedDesktop.h"
 #include "support/WidgetLookup.h"
 
+#include <QAccessible>
+#include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -214,6 +219,99 @@ private slots:
         QTest::mouseClick(p.get<WindowPickerRow>("windowPicker.row.12"), Qt::LeftButton);
         QCOMPARE(p.visibleIds(), (std::vector<std::uint32_t>{11}));
         QVERIFY(p.desktop.callsMatching({"windows"}).isEmpty());
+    }
+
+    // A click on a row keeps the list where it is, the clicked row in view under the pointer;
+    // when editing, the clicked row leaves and the focus goes to its neighbour.
+    void aClickKeepsTheListInPlace_data() {
+        QTest::addColumn<bool>("editing");
+        QTest::newRow("create") << false;
+        QTest::newRow("edit") << true;
+    }
+    void aClickKeepsTheListInPlace() {
+        QFETCH(bool, editing);
+        Picker p;
+        for (std::uint32_t i = 1; i <= 12; ++i)
+            p.desktop.addWindow(i, 100, QStringLiteral("Window %1").arg(i));
+        p.make(kTerm, std::nullopt, editing);
+        p.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.view.get()));
+        auto* list = p.get<QScrollArea>("windowPicker.list");
+        QScrollBar* bar = list->verticalScrollBar();
+        QVERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() / 2);
+        const int place = bar->value();
+        // A row wholly in view, in the middle of the list.
+        WindowPickerRow* clicked = nullptr;
+        for (std::uint32_t i = 1; i <= 12 && !clicked; ++i) {
+            auto* row = p.get<WindowPickerRow>(QStringLiteral("windowPicker.row.%1").arg(i));
+            const QRect inView(row->mapTo(list->viewport(), QPoint()), row->size());
+            if (list->viewport()->rect().contains(inView) && i > 1)
+                clicked = row;
+        }
+        QVERIFY(clicked);
+        const std::uint32_t id = clicked->windowID();
+        QTest::mouseClick(clicked, Qt::LeftButton);
+        QCOMPARE(p.view->targetWindowID(), std::optional<std::uint32_t>(id));
+        QCoreApplication::processEvents();
+        QCOMPARE(bar->value(), place);
+        if (!editing) {
+            auto* row = p.get<WindowPickerRow>(QStringLiteral("windowPicker.row.%1").arg(id));
+            QCOMPARE(row, clicked);
+            QVERIFY(row->isBound());
+            QVERIFY(row->hasFocus());
+            const QRect inView(row->mapTo(list->viewport(), QPoint()), row->size());
+            QVERIFY(list->viewport()->rect().contains(inView));
+        } else {
+            QVERIFY(!p.view->findChild<WindowPickerRow*>(
+                QStringLiteral("windowPicker.row.%1").arg(id)));
+            auto* next = qobject_cast<WindowPickerRow*>(QApplication::focusWidget());
+            QVERIFY(next);
+            QCOMPARE(next->windowID(), id + 1);
+        }
+    }
+
+    // A title longer than the row ends in "…", whole in the tooltip and the accessible name; a
+    // line break in it shows as a blank. The bound chip's fallback title does the same.
+    void longTitlesElideOnOneLine() {
+        Picker p;
+        const QString lengthy =
+            QStringLiteral("report-") + QString(QStringLiteral("x")).repeated(200);
+        p.desktop.addWindow(11, 100, lengthy);
+        p.desktop.addWindow(12, 100, "first line\nsecond line");
+        p.make(kTerm, 11, false, lengthy);
+        auto title = [&](std::uint32_t id) {
+            return p.get<WindowPickerRow>(QStringLiteral("windowPicker.row.%1").arg(id))
+                ->findChild<ElidingLabel*>(QStringLiteral("windowPicker.rowTitle"));
+        };
+        QCOMPARE(title(11)->text(), QStringLiteral("current: ") + lengthy);
+        QVERIFY(title(11)->isElided());
+        QVERIFY(title(11)->shownText().endsWith(QStringLiteral("…")));
+        auto* row = p.get<WindowPickerRow>("windowPicker.row.11");
+        QCOMPARE(row->toolTip(), QStringLiteral("current: ") + lengthy);
+        QCOMPARE(QAccessible::queryAccessibleInterface(row)->text(QAccessible::Name),
+                 QStringLiteral("Window ID 11, current: ") + lengthy);
+        QCOMPARE(title(12)->text(), QStringLiteral("current: first line second line"));
+        QVERIFY(!title(12)->isElided());
+        QCOMPARE(title(12)->height(), title(11)->height());
+
+        auto* fallback = p.get<ElidingLabel>("windowPicker.fallback");
+        QVERIFY(fallback->isElided());
+        QCOMPARE(fallback->toolTip(), QStringLiteral("fallback: ") + lengthy);
+        QVERIFY(p.view->minimumSizeHint().width() <= 480);
+    }
+
+    void accessibleNames() {
+        Picker p;
+        p.desktop.addWindow(11, 100, "One");
+        p.make(kTerm, 11);
+        auto name = [&](const char* object) {
+            return QAccessible::queryAccessibleInterface(p.get(object))->text(QAccessible::Name);
+        };
+        QCOMPARE(name("windowPicker.clear"),
+                 QStringLiteral("Clear — fall back to launching / focusing the app"));
+        QCOMPARE(name("windowPicker.refresh"), QStringLiteral("Refresh"));
+        QCOMPARE(name("windowPicker.row.11"), QStringLiteral("Window ID 11, current: One"));
     }
 
     void stableTitle_data() {

@@ -80,7 +80,7 @@ private slots:
         defaults.flush();
         UserDefaults reread(folder + QStringLiteral("/defaults.json"));
         const auto profiles = TapModelCoding::decodeStoredProfiles(
-            *reread.dataForKey(TapPositionMappings::kProfilesKey));
+            *reread.dataForKey(TapPositionMappings::kProfilesKey), true);
         QCOMPARE(profiles->front().name, QStringLiteral("Saved"));
     }
 
