@@ -57,10 +57,17 @@ struct Tree {
     }
 };
 
+// An application named name.
+ApplicationEntryInfo named(const QString& name) {
+    ApplicationEntryInfo e;
+    e.localizedName = name;
+    return e;
+}
+
 // Every entry is an application named after its file.
 struct AnyEntryReader final : ApplicationEntryReader {
     std::optional<ApplicationEntryInfo> read(const QString& path) const override {
-        return info(QFileInfo(path).completeBaseName());
+        return named(QFileInfo(path).completeBaseName());
     }
 };
 
@@ -79,7 +86,7 @@ struct CountingFolders final : ApplicationFolders {
                 started->release();
                 gate->acquire();
             }
-            return info(QStringLiteral("App"));
+            return named(QStringLiteral("App"));
         }
     };
     std::optional<std::vector<ApplicationFolderEntry>> listEntries() const override { return {}; }
@@ -98,7 +105,7 @@ struct CountingFolders final : ApplicationFolders {
     void generate(Tree& t) {
         const QString root = t.root(QStringLiteral("big"));
         for (int i = 0; i < kEntries; ++i)
-            t.entry(root, QStringLiteral("app%1.desktop").arg(i));
+            t.entry(root, QStringLiteral("app%1.desktop").arg(i), named(QStringLiteral("App")));
         roots = {root};
     }
 };
@@ -331,7 +338,7 @@ private slots:
         InstalledAppsProvider provider(&folders);
         provider.reload();
         QVERIFY(folders.started->tryAcquire(1, 5000));
-        QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
         QCoreApplication::exec();
         folders.gate->release();
         QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));

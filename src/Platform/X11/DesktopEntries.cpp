@@ -188,7 +188,7 @@ std::optional<ScannedDesktopEntry> DesktopEntries::readLaunchable(const QString&
         ScannedDesktopEntry e;
         e.localizedName = takeString(gio->g_desktop_app_info_get_locale_string(info, "Name"));
         e.name = takeString(gio->g_desktop_app_info_get_string(info, "Name"));
-        // One line for both: the untranslated name is cut silently when the shown one was.
+        // The line is about the name shown; the untranslated one, a fallback, is cut silently.
         if (e.localizedName)
             e.localizedName = boundedName(*e.localizedName, path);
         if (e.name)
