@@ -6,7 +6,9 @@
 // to the pad as a finger makes them, and the lift in one write, timed. From the lift the program
 // waits its 50 ms action delay, so the figure of record is what comes beyond it (median and
 // maximum over the taps). Each round, the bare message then takes the desktop back, timed from
-// its send. Runs itself under umockdev-wrapper; DABSWELL_BENCH_APP names another build of the
+// its send, and a second pad, read by this process, times the pad's own transport under
+// umockdev, which is in the tap's figure too. Runs itself under
+// umockdev-wrapper; DABSWELL_BENCH_APP names another build of the
 // program to run instead.
 //
 // Before Qt, whose "signals" macro clashes with a GLib field name.
@@ -32,10 +34,15 @@
 
 #include <algorithm>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fcntl.h>
+#include <mutex>
+#include <optional>
 #include <sys/time.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -182,6 +189,103 @@ struct Watcher {
     }
 };
 
+// The pad's transport alone, which is in the tap's figure too: umockdev hands the pad to the
+// program through a pty, and each read() of it makes round trips to this process's ioctl
+// handler. A second pad in the same testbed, one that is no touchpad (so the program leaves it
+// alone), read by a thread of this process as the touchpad library reads (poll, then read until
+// nothing is left), times the same road from the write to the first read's answer.
+struct PadFloor {
+    int fd = -1;     // the master side, written
+    int reader = -1; // the node as a program opens it
+    std::thread thread;
+    std::mutex m;
+    std::condition_variable cv;
+    std::optional<Steady::time_point> seen;
+    bool stop = false;
+
+    static QString copy(const QString& name, const QString& folder) {
+        QFile in(QStringLiteral(DABSWELL_TOUCHPAD_DATA) + '/' + name);
+        if (!in.open(QIODevice::ReadOnly))
+            return {};
+        QByteArray text = in.readAll();
+        text.replace("event7", "event8");
+        text.replace("input7", "input8");
+        text.replace("13:71", "13:72");
+        text.replace("MINOR=71", "MINOR=72");
+        text.replace("ID_INPUT_TOUCHPAD=1", "ID_INPUT_TOUCHPAD=0");
+        QFile out(folder + "/probe-" + name);
+        if (!out.open(QIODevice::WriteOnly) || out.write(text) != text.size())
+            return {};
+        return out.fileName();
+    }
+
+    bool plugIn(UMockdevTestbed* testbed, const QString& folder) {
+        const QString device = copy(QStringLiteral("elan-i2c.umockdev"), folder);
+        const QString ioctl = copy(QStringLiteral("elan-i2c.ioctl"), folder);
+        GError* e = nullptr;
+        if (device.isEmpty() || ioctl.isEmpty() ||
+            !umockdev_testbed_add_from_file(testbed, qPrintable(device), &e) ||
+            !umockdev_testbed_load_ioctl(testbed, "/dev/input/event8", qPrintable(ioctl), &e)) {
+            g_clear_error(&e);
+            return false;
+        }
+        fd = umockdev_testbed_get_dev_fd(testbed, "/dev/input/event8");
+        reader = ::open("/dev/input/event8", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0 || reader < 0)
+            return false;
+        thread = std::thread([this] {
+            char buf[6144];
+            while (true) {
+                pollfd p{reader, POLLIN, 0};
+                ::poll(&p, 1, 100);
+                {
+                    std::lock_guard lock(m);
+                    if (stop)
+                        return;
+                }
+                if (!(p.revents & POLLIN))
+                    continue;
+                bool first = true;
+                while (::read(reader, buf, sizeof buf) > 0) {
+                    if (first) {
+                        std::lock_guard lock(m);
+                        seen = Steady::now();
+                        cv.notify_all();
+                    }
+                    first = false;
+                }
+            }
+        });
+        return true;
+    }
+    ~PadFloor() {
+        {
+            std::lock_guard lock(m);
+            stop = true;
+        }
+        if (thread.joinable())
+            thread.join();
+        if (reader >= 0)
+            ::close(reader);
+    }
+    // Microseconds from the write of one lift's worth of events to the reader's first answer.
+    std::optional<double> measure() {
+        std::vector<input_event> events(5);
+        {
+            std::lock_guard lock(m);
+            seen.reset();
+        }
+        const auto start = Steady::now();
+        const auto bytes = static_cast<ssize_t>(events.size() * sizeof(input_event));
+        if (::write(fd, events.data(), static_cast<size_t>(bytes)) != bytes)
+            return std::nullopt;
+        std::unique_lock lock(m);
+        if (!cv.wait_for(lock, std::chrono::seconds(1), [this] { return seen.has_value(); }))
+            return std::nullopt;
+        return std::chrono::duration<double, std::micro>(*seen - start).count();
+    }
+};
+
 double micros(Steady::duration d) {
     return std::chrono::duration<double, std::micro>(d).count();
 }
@@ -272,7 +376,12 @@ void BM_TapToDesktopSwitch(benchmark::State& state) {
     const int x = ElanPad::unitsX(0.75);
     const int y = ElanPad::unitsY(0.75);
     int tracking = 300;
-    std::vector<double> taps, bares;
+    PadFloor floorPad;
+    if (!floorPad.plugIn(pad.testbed, scratch)) {
+        state.SkipWithError("no second pad to time the transport");
+        return;
+    }
+    std::vector<double> taps, bares, floors;
     int missed = 0;
     for (auto _ : state) {
         // A 90 ms still touch, then the timed lift: the program switches right 50 ms later.
@@ -301,6 +410,9 @@ void BM_TapToDesktopSwitch(benchmark::State& state) {
             bares.push_back(micros(*back - sent));
         QThread::msleep(200);
         watch.drain();
+        if (const auto floor = floorPad.measure())
+            floors.push_back(*floor);
+        QThread::msleep(50);
     }
     app.terminate();
     app.waitForFinished(5000);
@@ -319,6 +431,12 @@ void BM_TapToDesktopSwitch(benchmark::State& state) {
     state.counters["bare_median_us"] = median(bares);
     state.counters["bare_max_us"] = *std::max_element(bares.begin(), bares.end());
     state.counters["ratio_of_medians"] = median(taps) / median(bares);
+    if (!floors.empty()) {
+        state.counters["pad_transport_median_us"] = median(floors);
+        state.counters["pad_transport_max_us"] = *std::max_element(floors.begin(), floors.end());
+        // The program's own share: what the tap takes beyond its wait and the pad's road.
+        state.counters["tap_less_transport_median_us"] = median(taps) - median(floors);
+    }
 }
 BENCHMARK(BM_TapToDesktopSwitch)->Iterations(24)->Unit(benchmark::kMillisecond);
 

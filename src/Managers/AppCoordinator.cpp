@@ -9,6 +9,7 @@
 #include "Platform/Log.h"
 
 #include <QPointer>
+#include <algorithm>
 
 namespace dabswell {
 
@@ -105,9 +106,11 @@ void AppCoordinator::handleTrackpadTap(const MultitouchManager::TapInfo& tap) {
         }
     }
 
-    // The copy taken now is what fires, whatever happens to the binding meanwhile.
+    // The copy taken now is what fires, whatever happens to the binding meanwhile. The delay
+    // counts from the moment the tap was handled, so logging and matching do not lengthen it.
     QPointer<AppCoordinator> self(this);
-    clock_.schedulePrecise(kActionDelay, [self, m] {
+    const double delay = std::max(0.0, kActionDelay - (clock_.uptime() - now));
+    clock_.schedulePrecise(delay, [self, m] {
         if (self)
             self->fire(m);
     });
