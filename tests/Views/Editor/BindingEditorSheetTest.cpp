@@ -1,5 +1,6 @@
 #include "Views/Editor/BindingEditorSheet.h"
 
+#include "Managers/InstalledAppsProvider.h"
 #include "Managers/PositionRecorder.h"
 #include "Models/TapPositionMappings.h"
 #include "Views/Pad/TrackpadMapView.h"
@@ -940,6 +941,9 @@ private slots:
         Editor e;
         e.choose(action);
         e.showActive();
+        // The list takes the place of the loading row once the scan is done.
+        for (auto* picker : e.sheet->findChildren<AppPickerView*>())
+            QTRY_VERIFY(picker->provider() && !picker->provider()->isLoading());
         auto* name = e.get<QLineEdit>("editor.name");
         name->setFocus();
         QStringList seen{e.focused()};
