@@ -956,6 +956,24 @@ private slots:
         QCOMPARE(e.focused(), QStringLiteral("editor.name"));
     }
 
+    // The app picker's faces hand the keyboard focus on to each other, so it stays in the
+    // picker and the form stays put.
+    void appPickerFacesKeepTheFocus() {
+        auto b = binding("Calc", TapAction::openApp, {});
+        b.appName = QStringLiteral("org.gnome.Calculator");
+        Editor e(Mode::edit(b));
+        e.showActive();
+        auto* change = e.get<QWidget>("appPicker.change");
+        change->setFocus();
+        const int place = e.formBar()->value();
+        QTest::keyClick(change, Qt::Key_Space);
+        QCOMPARE(e.focused(), QStringLiteral("appPicker.search"));
+        e.get<QWidget>("appPicker.cancel")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(e.focused(), QStringLiteral("appPicker.change"));
+        QCOMPARE(e.formBar()->value(), place);
+    }
+
     // Each opening starts afresh: a cancelled sheet leaves nothing behind.
     void aCancelledSheetLeavesNothing() {
         Editor e;
