@@ -9,6 +9,8 @@
 #include "Views/Pickers/AppPickerView.h"
 #include "Views/Pickers/FocusWindowPicker.h"
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QLabel>
@@ -83,6 +85,44 @@ bool openEditor(AppHarness& h, const QString& name, int actionStepsDown) {
     for (int i = 0; i < actionStepsDown; ++i)
         STEP(h.key(QStringLiteral("Down")));
     STEP(h.key(QStringLiteral("Return")));
+    return true;
+}
+
+// Back on the settings window's desktop, and staying there: a window binding fired just before
+// may still be switching away.
+bool backToFirstDesktop(AppHarness& h) {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        h.session().run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), "0"});
+        if (h.waitFor([&] { return h.currentDesktop() == 0; })) {
+            AppHarness::sleep(600);
+            if (h.currentDesktop() == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Makes sure the editor's action is this one: when the keys of openEditor() missed the menu,
+// opens it with a click and clicks the entry.
+bool ensureAction(AppHarness& h, const QString& entry) {
+    auto current = [] {
+        auto* menu = qobject_cast<QComboBox*>(AppHarness::findVisible("editor.action"));
+        return menu && !menu->view()->isVisible() ? menu->currentText() : QString();
+    };
+    if (h.waitFor([&] { return current() == entry; }, 1500))
+        return true;
+    STEP(h.click(QStringLiteral("editor.action")));
+    QPoint at;
+    STEP(h.waitFor([&] {
+        auto* menu = qobject_cast<QComboBox*>(AppHarness::findVisible("editor.action"));
+        if (!menu || !menu->view()->isVisible() || menu->findText(entry) < 0)
+            return false;
+        const QModelIndex index = menu->model()->index(menu->findText(entry), 0);
+        at = menu->view()->viewport()->mapToGlobal(menu->view()->visualRect(index).center());
+        return true;
+    }));
+    STEP(h.clickAt(at));
+    STEP(h.waitFor([&] { return current() == entry; }));
     return true;
 }
 
@@ -280,9 +320,9 @@ private slots:
     void longApplicationNameStaysInTheSheet() {
         AppHarness& h = AppHarness::current();
         h.run([&] {
-            h.session().run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), "0"});
-            QVERIFY(h.waitFor([&] { return h.currentDesktop() == 0; }));
+            QVERIFY(backToFirstDesktop(h));
             QVERIFY(openEditor(h, QStringLiteral("Long"), 2)); // → Open App
+            QVERIFY(ensureAction(h, QStringLiteral("Open App")));
             QVERIFY(h.waitFor(
                 [] { return AppHarness::findVisible("editor.openAppPicker") != nullptr; }));
             QVERIFY(chooseApp(h, "editor.openAppPicker", QStringLiteral("Exceedingly"), kLongId));
@@ -344,9 +384,9 @@ private slots:
                 h.session().run(
                     QStringLiteral("xdotool"),
                     {QStringLiteral("set_desktop_for_window"), id, QStringLiteral("2")});
-            h.session().run(QStringLiteral("xdotool"), {QStringLiteral("set_desktop"), "0"});
-            QVERIFY(h.waitFor([&] { return h.currentDesktop() == 0; }));
+            QVERIFY(backToFirstDesktop(h));
             QVERIFY(openEditor(h, QStringLiteral("List"), 3)); // → Focus Specific Window
+            QVERIFY(ensureAction(h, QStringLiteral("Focus Specific Window")));
             QVERIFY(h.waitFor(
                 [] { return AppHarness::findVisible("editor.focusAppPicker") != nullptr; }));
             QVERIFY(chooseApp(h, "editor.focusAppPicker", QStringLiteral("debian-xterm"),

@@ -40,7 +40,6 @@ public:
 
     FormSlider* slider() const { return slider_; }
     QLabel* valueLabel() const { return value_; }
-    double value() const { return shown_; }
 
 signals:
     // The user moved the slider: the value on its grid.

@@ -93,6 +93,7 @@ QWidget* FocusWindowPicker::makeHeader() {
     refreshButton->setIconSize(QSize(14, 14));
     refreshButton->setToolTip(QStringLiteral("Re-scan currently-open windows of this app"));
     connect(refreshButton, &QToolButton::clicked, this, [this] { refreshWindowList(); });
+    refresh_ = refreshButton;
     row->addWidget(refreshButton);
     return header;
 }
@@ -392,6 +393,10 @@ void FocusWindowPicker::refresh() {
                     (visible.size() == 1 ? QStringLiteral(" window") : QStringLiteral(" windows")));
 
     hint_->setVisible(!targetWindowID_);
+    // A cleared chip hands the focus of its button up to Refresh before it hides, so the focus
+    // does not fall down the list and the form stays where it is.
+    if (!targetWindowID_ && clear_->hasFocus())
+        refresh_->setFocus(Qt::OtherFocusReason);
     chip_->setVisible(targetWindowID_.has_value());
     if (targetWindowID_) {
         boundText_->setText(cformat("Bound to window ID %u", *targetWindowID_));

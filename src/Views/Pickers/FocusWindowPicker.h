@@ -89,6 +89,7 @@ private:
     QLabel* dot_ = nullptr;
     ElidingLabel* fallback_ = nullptr;
     QToolButton* clear_ = nullptr;
+    QToolButton* refresh_ = nullptr;
     QWidget* errorBox_ = nullptr;
     WrappingLabel* errorText_ = nullptr;
     QPushButton* openScreenRecording_ = nullptr;

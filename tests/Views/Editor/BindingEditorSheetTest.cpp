@@ -1,5 +1,6 @@
 #include "Views/Editor/BindingEditorSheet.h"
 
+#include "Managers/InstalledAppsProvider.h"
 #include "Managers/PositionRecorder.h"
 #include "Models/TapPositionMappings.h"
 #include "Views/Pad/TrackpadMapView.h"
@@ -935,6 +936,9 @@ private slots:
         Editor e;
         e.choose(action);
         e.showActive();
+        // The list takes the place of the loading row once the scan is done.
+        for (auto* picker : e.sheet->findChildren<AppPickerView*>())
+            QTRY_VERIFY(picker->provider() && !picker->provider()->isLoading());
         auto* name = e.get<QLineEdit>("editor.name");
         name->setFocus();
         QStringList seen{e.focused()};
@@ -945,6 +949,24 @@ private slots:
         QCOMPARE(seen, stops);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(e.focused(), QStringLiteral("editor.name"));
+    }
+
+    // The app picker's faces hand the keyboard focus on to each other, so it stays in the
+    // picker and the form stays put.
+    void appPickerFacesKeepTheFocus() {
+        auto b = binding("Calc", TapAction::openApp, {});
+        b.appName = QStringLiteral("org.gnome.Calculator");
+        Editor e(Mode::edit(b));
+        e.showActive();
+        auto* change = e.get<QWidget>("appPicker.change");
+        change->setFocus();
+        const int place = e.formBar()->value();
+        QTest::keyClick(change, Qt::Key_Space);
+        QCOMPARE(e.focused(), QStringLiteral("appPicker.search"));
+        e.get<QWidget>("appPicker.cancel")->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Space);
+        QCOMPARE(e.focused(), QStringLiteral("appPicker.change"));
+        QCOMPARE(e.formBar()->value(), place);
     }
 
     // Each opening starts afresh: a cancelled sheet leaves nothing behind.

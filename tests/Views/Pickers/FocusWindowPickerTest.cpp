@@ -188,10 +188,16 @@ private slots:
         QTRY_VERIFY(p.get<WindowPickerRow>("windowPicker.row.12")->isBound());
         QVERIFY(!p.get<WindowPickerRow>("windowPicker.row.11")->isBound());
 
-        QTest::mouseClick(p.get<QToolButton>("windowPicker.clear"), Qt::LeftButton);
+        // Cleared from the keyboard: the focus goes up to Refresh, not down the list.
+        p.view->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(p.view.get()));
+        auto* clear = p.get<QToolButton>("windowPicker.clear");
+        clear->setFocus();
+        QTest::keyClick(clear, Qt::Key_Space);
         QCOMPARE(p.view->targetWindowID(), std::nullopt);
         QCOMPARE(p.view->windowTitle(), QString());
         QVERIFY(p.shown("windowPicker.hint"));
+        QCOMPARE(QApplication::focusWidget(), p.get("windowPicker.refresh"));
     }
 
     void boundChipWithoutFallbackTitle() {
