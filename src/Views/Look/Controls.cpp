@@ -46,9 +46,13 @@ QPalette readablePalette(const QPalette& palette) {
     return withOutline(palette, 100);
 }
 
+QPalette checkBoxPalette(const QPalette& palette) {
+    return withOutline(palette, kCheckBoxLightens);
+}
+
 QCheckBox* checkBox(const QString& text, QWidget* parent) {
     auto* box = new QCheckBox(ButtonStyles::asWritten(text), parent);
-    box->setPalette(withOutline(QApplication::palette(box), kCheckBoxLightens));
+    box->setPalette(checkBoxPalette(QApplication::palette(box)));
     return box;
 }
 

@@ -23,5 +23,8 @@ QColor outline(const QPalette& palette);
 // A palette for a slider, in which the outline the style derives from the window role is
 // `outline(palette)`.
 QPalette readablePalette(const QPalette& palette);
+// The same for check boxes and for menus with checkable items, whose boxes the style draws
+// with a slightly lighter outline; a menu's background does not change.
+QPalette checkBoxPalette(const QPalette& palette);
 
 } // namespace dabswell::Controls
