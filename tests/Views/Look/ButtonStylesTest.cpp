@@ -2,6 +2,7 @@
 #include "Views/Look/Contrast.h"
 #include "support/Palettes.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
 #include <QPalette>
@@ -93,6 +94,10 @@ private slots:
         QPushButton* b = ButtonStyles::make(QStringLiteral("Privacy & Security"), QString(),
                                             Look::Bordered, Size::Small, nullptr);
         QCOMPARE(b->text(), QStringLiteral("Privacy && Security"));
+        // A screen reader reads it as written too.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Privacy & Security"));
         ButtonStyles::setText(b, QStringLiteral("R&D"));
         QCOMPARE(b->text(), QStringLiteral("R&&D"));
         delete b;
