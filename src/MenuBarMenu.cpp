@@ -40,7 +40,7 @@ MenuBarMenu::MenuBarMenu(AppSettings& settings, AppCoordinator& coordinator,
     setTitle(QStringLiteral("Dabswell"));
     setObjectName(QStringLiteral("menuBarMenu"));
     // The toggle's box outlined readably on a light and a dark menu.
-    setPalette(Controls::checkBoxPalette(palette()));
+    Controls::outlineCheckBoxes(this);
     // Queued: a row's own action may be what changed the store, and rebuilding deletes it.
     connect(&coordinator_, &AppCoordinator::positionMappingsChanged, this, &MenuBarMenu::rebuild,
             Qt::QueuedConnection);

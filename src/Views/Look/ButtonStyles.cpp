@@ -1,6 +1,7 @@
 #include "Views/Look/ButtonStyles.h"
 
 #include "Views/Look/Contrast.h"
+#include "Views/Look/PaletteWatch.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
@@ -156,6 +157,8 @@ void apply(QPushButton* button, Look look, Size size) {
     const QString symbol = button->property("symbolName").toString();
     if (!symbol.isEmpty())
         setSymbol(button, symbol);
+    // Its colours are the palette's, worked out: a new palette asks for them again.
+    PaletteWatch::follow(button, [button, look, size] { apply(button, look, size); });
 }
 
 QPushButton* make(const QString& text, const QString& symbolName, Look look, Size size,

@@ -2,6 +2,7 @@
 
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Contrast.h"
+#include "Views/Look/PaletteWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -50,15 +51,25 @@ QPalette checkBoxPalette(const QPalette& palette) {
     return withOutline(palette, kCheckBoxLightens);
 }
 
+void outlineCheckBoxes(QWidget* widget) {
+    const auto restyle = [widget] {
+        widget->setPalette(checkBoxPalette(QApplication::palette(widget)));
+    };
+    restyle();
+    PaletteWatch::follow(widget, restyle);
+}
+
 QCheckBox* checkBox(const QString& text, QWidget* parent) {
     auto* box = new QCheckBox(ButtonStyles::asWritten(text), parent);
-    box->setPalette(checkBoxPalette(QApplication::palette(box)));
+    outlineCheckBoxes(box);
     return box;
 }
 
 QSlider* slider(QWidget* parent) {
     auto* s = new QSlider(Qt::Horizontal, parent);
-    s->setPalette(readablePalette(QApplication::palette(s)));
+    const auto restyle = [s] { s->setPalette(readablePalette(QApplication::palette(s))); };
+    restyle();
+    PaletteWatch::follow(s, restyle);
     return s;
 }
 

@@ -1,9 +1,11 @@
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Contrast.h"
+#include "Views/Look/Controls.h"
 #include "support/Palettes.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
 #include <QPalette>
 #include <QPushButton>
@@ -71,6 +73,25 @@ private slots:
         QCOMPARE(img.pixelColor(3, img.height() / 2).rgb(), face.rgb());
         QCOMPARE(b->property("buttonLook").toString(), QStringLiteral("prominent"));
         delete b;
+    }
+
+    // The desktop switching to dark while the program runs: the buttons and controls made
+    // before follow.
+    void followsAChangeOfPalette() {
+        QApplication::setPalette(lightPalette());
+        QWidget screen;
+        QPushButton* b = ButtonStyles::make(QStringLiteral("Create"), QString(), Look::Prominent,
+                                            Size::Regular, &screen);
+        QCheckBox* box = Controls::checkBox(QStringLiteral("Require"), &screen);
+        QApplication::setPalette(darkPalette());
+        const QImage img = rendered(*b);
+        QCOMPARE(img.pixelColor(3, img.height() / 2).rgb(),
+                 ButtonStyles::colors(Look::Prominent, darkPalette()).face.rgb());
+        QCOMPARE(box->palette().color(QPalette::Window),
+                 Controls::checkBoxPalette(darkPalette()).color(QPalette::Window));
+        QCOMPARE(box->palette().color(QPalette::WindowText),
+                 darkPalette().color(QPalette::WindowText));
+        QApplication::setPalette(lightPalette());
     }
 
     // Disabled, every look is drawn the same.
