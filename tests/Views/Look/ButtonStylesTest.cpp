@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -92,6 +93,30 @@ private slots:
         QCOMPARE(box->palette().color(QPalette::WindowText),
                  darkPalette().color(QPalette::WindowText));
         QApplication::setPalette(lightPalette());
+    }
+
+    // Reached by Tab, a button shows a ring in its look's focus colour; clicked, none.
+    void keyboardFocusShowsARing() {
+        QWidget screen;
+        auto* first = new QLineEdit(&screen);
+        QPushButton* b = ButtonStyles::make(QStringLiteral("Save"), QString(), Look::Prominent,
+                                            Size::Regular, &screen);
+        b->move(0, 40);
+        b->resize(b->sizeHint());
+        screen.resize(200, 100);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        first->setFocus();
+        const ButtonStyles::Colors c =
+            ButtonStyles::colors(Look::Prominent, QApplication::palette());
+        const auto edgeColour = [&] {
+            const QImage img = b->grab().toImage();
+            return img.pixelColor(img.width() / 2, 2).rgb();
+        };
+        QVERIFY(edgeColour() != c.focusBorder.rgb());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(b->hasFocus());
+        QCOMPARE(edgeColour(), c.focusBorder.rgb());
     }
 
     // Disabled, every look is drawn the same.
