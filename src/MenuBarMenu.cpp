@@ -5,6 +5,7 @@
 #include "Models/TapPositionMappings.h"
 #include "Platform/UserDefaults.h"
 #include "UpdaterController.h"
+#include "Views/Look/Controls.h"
 #include "Views/Look/Symbols.h"
 
 namespace dabswell {
@@ -38,6 +39,8 @@ MenuBarMenu::MenuBarMenu(AppSettings& settings, AppCoordinator& coordinator,
       showWindow_(std::move(showWindow)), quit_(std::move(quit)) {
     setTitle(QStringLiteral("Dabswell"));
     setObjectName(QStringLiteral("menuBarMenu"));
+    // The toggle's box outlined readably on a light and a dark menu.
+    Controls::outlineCheckBoxes(this);
     // Queued: a row's own action may be what changed the store, and rebuilding deletes it.
     connect(&coordinator_, &AppCoordinator::positionMappingsChanged, this, &MenuBarMenu::rebuild,
             Qt::QueuedConnection);

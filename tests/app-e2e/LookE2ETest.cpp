@@ -140,7 +140,7 @@ bool editorAndPickers(AppHarness& h, const QString& look) {
     AppHarness::sleep(300);
     STEP(h.screenshot(QStringLiteral("look-editor-new-") + look));
     // Its lower part: the radius and pressure sliders (pressure at 0), the click check box.
-    STEP(scrollTo(h, "editor.scroll", "editor.requireClick"));
+    STEP(scrollTo(h, "editor.scroll", "editor.pressureSlider"));
     AppHarness::sleep(300);
     STEP(h.screenshot(QStringLiteral("look-editor-settings-") + look));
     STEP(scrollTo(h, "editor.scroll", "editor.action"));

@@ -1,6 +1,8 @@
 #include "Views/Look/ButtonStyles.h"
 
+#include "Views/Look/ButtonPainter.h"
 #include "Views/Look/Contrast.h"
+#include "Views/Look/PaletteWatch.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
@@ -37,10 +39,6 @@ Look lookOf(const QPushButton* button) {
     return Look::Bordered;
 }
 
-QString css(const QColor& c) {
-    return c.name(QColor::HexArgb);
-}
-
 QColor onFace(const QColor& text, const QColor& face) {
     return Contrast::readable(text, face, kTextContrast);
 }
@@ -49,28 +47,6 @@ QColor onFace(const QColor& text, const QColor& face) {
 QColor shifted(const QColor& face, const QColor& text, int percent) {
     return Contrast::luminance(text) > Contrast::luminance(face) ? face.darker(100 + percent)
                                                                  : face.lighter(100 + percent);
-}
-
-QString styleSheet(const Colors& c, const Colors& disabled, Size size) {
-    const bool small = size == Size::Small;
-    const int v = small ? 2 : 4;
-    const int h = small ? 8 : 12;
-    // The focus ring is one pixel wider; the padding gives that pixel back so nothing moves.
-    return QStringLiteral("QPushButton { background-color: %1; color: %2; border: 1px solid %3;"
-                          " border-radius: %4px; padding: %5px %6px; }"
-                          " QPushButton:hover { background-color: %7; }"
-                          " QPushButton:pressed { background-color: %8; }"
-                          " QPushButton:focus { border: 2px solid %9; padding: %10px %11px; }"
-                          " QPushButton:disabled { background-color: %12; color: %13;"
-                          " border: 1px solid %14; padding: %5px %6px; }")
-        .arg(css(c.face), css(c.text), css(c.border))
-        .arg(small ? 4 : 5)
-        .arg(v)
-        .arg(h)
-        .arg(css(c.hoverFace), css(c.pressedFace), css(c.focusBorder))
-        .arg(v - 1)
-        .arg(h - 1)
-        .arg(css(disabled.face), css(disabled.text), css(disabled.border));
 }
 } // namespace
 
@@ -151,11 +127,18 @@ void apply(QPushButton* button, Look look, Size size) {
     button->setAutoDefault(false);
     button->setFont(
         Style::font(size == Size::Small ? Style::TextStyle::Caption : Style::TextStyle::Body));
-    const QPalette palette = QApplication::palette(button);
-    button->setStyleSheet(styleSheet(colors(look, palette), disabledColors(palette), size));
+    // Face, outline and text are drawn from the palette at each paint.
+    if (ButtonPainter* painter = ButtonPainter::instance())
+        button->setStyle(painter);
     const QString symbol = button->property("symbolName").toString();
     if (!symbol.isEmpty())
         setSymbol(button, symbol);
+    // Its symbol is drawn in the palette's colours: a new palette draws it again.
+    PaletteWatch::follow(button, [button] {
+        const QString symbol = button->property("symbolName").toString();
+        if (!symbol.isEmpty())
+            setSymbol(button, symbol);
+    });
 }
 
 QPushButton* make(const QString& text, const QString& symbolName, Look look, Size size,

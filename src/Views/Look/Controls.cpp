@@ -3,6 +3,7 @@
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Contrast.h"
 #include "Views/Look/FormSlider.h"
+#include "Views/Look/PaletteWatch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -47,15 +48,29 @@ QPalette readablePalette(const QPalette& palette) {
     return withOutline(palette, 100);
 }
 
+QPalette checkBoxPalette(const QPalette& palette) {
+    return withOutline(palette, kCheckBoxLightens);
+}
+
+void outlineCheckBoxes(QWidget* widget) {
+    const auto restyle = [widget] {
+        widget->setPalette(checkBoxPalette(QApplication::palette(widget)));
+    };
+    restyle();
+    PaletteWatch::follow(widget, restyle);
+}
+
 QCheckBox* checkBox(const QString& text, QWidget* parent) {
     auto* box = new QCheckBox(ButtonStyles::asWritten(text), parent);
-    box->setPalette(withOutline(QApplication::palette(box), kCheckBoxLightens));
+    outlineCheckBoxes(box);
     return box;
 }
 
 FormSlider* slider(QWidget* parent) {
     auto* s = new FormSlider(Qt::Horizontal, parent);
-    s->setPalette(readablePalette(QApplication::palette(s)));
+    const auto restyle = [s] { s->setPalette(readablePalette(QApplication::palette(s))); };
+    restyle();
+    PaletteWatch::follow(s, restyle);
     return s;
 }
 

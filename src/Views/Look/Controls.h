@@ -24,5 +24,11 @@ QColor outline(const QPalette& palette);
 // A palette for a slider, in which the outline the style derives from the window role is
 // `outline(palette)`.
 QPalette readablePalette(const QPalette& palette);
+// The same for check boxes and for menus with checkable items, whose boxes the style draws
+// with a slightly lighter outline; a menu's background does not change.
+QPalette checkBoxPalette(const QPalette& palette);
+// Gives a widget (a check box, a menu with checkable items) that palette, now and whenever the
+// application's palette changes.
+void outlineCheckBoxes(QWidget* widget);
 
 } // namespace dabswell::Controls

@@ -1,9 +1,13 @@
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Contrast.h"
+#include "Views/Look/Controls.h"
 #include "support/Palettes.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QImage>
+#include <QLineEdit>
 #include <QPalette>
 #include <QPushButton>
 #include <QStyle>
@@ -72,6 +76,49 @@ private slots:
         delete b;
     }
 
+    // The desktop switching to dark while the program runs: the buttons and controls made
+    // before follow.
+    void followsAChangeOfPalette() {
+        QApplication::setPalette(lightPalette());
+        QWidget screen;
+        QPushButton* b = ButtonStyles::make(QStringLiteral("Create"), QString(), Look::Prominent,
+                                            Size::Regular, &screen);
+        QCheckBox* box = Controls::checkBox(QStringLiteral("Require"), &screen);
+        QApplication::setPalette(darkPalette());
+        const QImage img = rendered(*b);
+        QCOMPARE(img.pixelColor(3, img.height() / 2).rgb(),
+                 ButtonStyles::colors(Look::Prominent, darkPalette()).face.rgb());
+        QCOMPARE(box->palette().color(QPalette::Window),
+                 Controls::checkBoxPalette(darkPalette()).color(QPalette::Window));
+        QCOMPARE(box->palette().color(QPalette::WindowText),
+                 darkPalette().color(QPalette::WindowText));
+        QApplication::setPalette(lightPalette());
+    }
+
+    // Reached by Tab, a button shows a ring in its look's focus colour; clicked, none.
+    void keyboardFocusShowsARing() {
+        QWidget screen;
+        auto* first = new QLineEdit(&screen);
+        QPushButton* b = ButtonStyles::make(QStringLiteral("Save"), QString(), Look::Prominent,
+                                            Size::Regular, &screen);
+        b->move(0, 40);
+        b->resize(b->sizeHint());
+        screen.resize(200, 100);
+        screen.show();
+        QVERIFY(QTest::qWaitForWindowActive(&screen));
+        first->setFocus();
+        const ButtonStyles::Colors c =
+            ButtonStyles::colors(Look::Prominent, QApplication::palette());
+        const auto edgeColour = [&] {
+            const QImage img = b->grab().toImage();
+            return img.pixelColor(img.width() / 2, 2).rgb();
+        };
+        QVERIFY(edgeColour() != c.focusBorder.rgb());
+        QTest::keyClick(first, Qt::Key_Tab);
+        QVERIFY(b->hasFocus());
+        QCOMPARE(edgeColour(), c.focusBorder.rgb());
+    }
+
     // Disabled, every look is drawn the same.
     void oneDisabledLook() {
         QList<QImage> images;
@@ -93,6 +140,10 @@ private slots:
         QPushButton* b = ButtonStyles::make(QStringLiteral("Privacy & Security"), QString(),
                                             Look::Bordered, Size::Small, nullptr);
         QCOMPARE(b->text(), QStringLiteral("Privacy && Security"));
+        // A screen reader reads it as written too.
+        QAccessibleInterface* spoken = QAccessible::queryAccessibleInterface(b);
+        QVERIFY(spoken);
+        QCOMPARE(spoken->text(QAccessible::Name), QStringLiteral("Privacy & Security"));
         ButtonStyles::setText(b, QStringLiteral("R&D"));
         QCOMPARE(b->text(), QStringLiteral("R&&D"));
         delete b;
