@@ -1,8 +1,8 @@
 #include "Views/Pickers/WindowPickerRow.h"
 
 #include "Platform/CFormat.h"
-#include "Views/Look/Labels.h"
 #include "Views/Look/ElidingLabel.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 
