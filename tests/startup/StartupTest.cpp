@@ -155,6 +155,10 @@ private slots:
                                         << "Dabswell: Unknown option 'frobnicate'.";
         QTest::newRow("argument") << QStringList{"file.json"} << 1 << ""
                                   << "Dabswell: unexpected argument 'file.json'";
+        QTest::newRow("Qt-style single-dash option") << QStringList{"-platform", "xcb"} << 1 << ""
+                                                     << "Dabswell: Unknown option 'platform'.";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << 1 << ""
+                                    << "Dabswell: Unknown option 'help-all'.";
     }
     // Answered without a display, before anything else starts.
     void commandLine() {
@@ -169,8 +173,10 @@ private slots:
                  qPrintable(r.out));
         QVERIFY2(errStart.isEmpty() ? r.err.isEmpty() : r.err.startsWith(errStart),
                  qPrintable(r.err));
-        if (args.first() == "--help")
+        if (args.first() == "--help") {
             QVERIFY(r.out.contains("--version"));
+            QVERIFY(!r.out.contains("--help-all"));
+        }
     }
 
     void signalsQuitCleanly_data() {
@@ -203,6 +209,53 @@ private slots:
         QCOMPARE(p.exitCode(), 0);
         QVERIFY2(seen.contains("Dabswell: " + name + " — quitting"), qPrintable(seen));
         QVERIFY(!QFile::exists(socket));
+    }
+
+    void startsOnX11WhateverTheEnvironment_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("errLine");
+        const QString wayland = "Dabswell: this is a Wayland session: only X11 programs "
+                                "(Xwayland) are within reach";
+        QTest::newRow("QT_QPA_PLATFORM=wayland") << "QT_QPA_PLATFORM"
+                                                 << "wayland"
+                                                 << "";
+        QTest::newRow("QT_QPA_PLATFORM=offscreen") << "QT_QPA_PLATFORM"
+                                                   << "offscreen"
+                                                   << "";
+        QTest::newRow("XDG_SESSION_TYPE=wayland") << "XDG_SESSION_TYPE"
+                                                  << "wayland" << wayland;
+        QTest::newRow("XDG_SESSION_TYPE=x11") << "XDG_SESSION_TYPE"
+                                              << "x11"
+                                              << "";
+    }
+    // The window is an X11 client whatever platform the environment names; in a Wayland
+    // session, one line says what is out of reach.
+    void startsOnX11WhateverTheEnvironment() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, errLine);
+        test::XSession session;
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        QTemporaryDir home;
+        QProcessEnvironment env = baseEnvironment(home.path());
+        env.remove("XDG_SESSION_TYPE");
+        env.insert("DISPLAY", session.display());
+        env.insert(variable, value);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(app(), {});
+        QString seen;
+        QVERIFY2(waitForOutput(p, seen, "tap detection", 15000), qPrintable(seen));
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        seen += QString::fromUtf8(p.readAllStandardError());
+        if (errLine.isEmpty())
+            QVERIFY2(!seen.contains("Wayland"), qPrintable(seen));
+        else
+            QVERIFY2(seen.contains(errLine), qPrintable(seen));
     }
 
     // scripts/run without a display: a TERM to the script reaches Dabswell, which quits, and
