@@ -6,6 +6,7 @@
 #include "Views/Editor/CaptureView.h"
 #include "Views/Editor/CountdownView.h"
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 
@@ -90,6 +91,9 @@ BindingRecordingSection::BindingRecordingSection(PositionRecorder& recorder,
     column->addWidget(legacyRow_);
 
     column->addWidget(W::divider(this));
+
+    // While no tap can come, the card says why; Record stays, for the pad that comes later.
+    column->addWidget(new TouchpadNotice(trackpad_, TouchpadNotice::Look::boxed, this));
 
     // Controls: countdown, capture or the record button, by the recorder's state.
     countdownColumn_ = new QWidget(this);

@@ -8,6 +8,7 @@ namespace dabswell {
 class CapsuleTag;
 class SmallButton;
 class SymbolLabel;
+class WrappingLabel;
 
 // One permission on the walkthrough's permissions step: status icon, coloured symbol, title,
 // status tag (its own wording while not granted), description and the Grant button. Object
@@ -22,6 +23,9 @@ public:
     void setGranted(PermissionStatus::Status granted);
     PermissionStatus::Status granted() const { return granted_; }
 
+    // Why it is not granted, shown below the description; empty hides it.
+    void setReason(const QString& reason);
+
 signals:
     void grantClicked();
 
@@ -29,6 +33,7 @@ private:
     QString tag_;
     PermissionStatus::Status granted_;
     SymbolLabel* statusIcon_ = nullptr;
+    WrappingLabel* reason_ = nullptr;
     CapsuleTag* statusTag_ = nullptr;
     SmallButton* grant_ = nullptr;
 };

@@ -5,12 +5,14 @@
 #include "Platform/Log.h"
 #include "Platform/PlatformServices.h"
 #include "Platform/SystemEventsScript.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/CapsuleTag.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/SmallButton.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
+#include "Views/Permissions/OpenFailureAlert.h"
 #include "Views/Permissions/PermissionRow.h"
 
 #include <QApplication>
@@ -51,10 +53,11 @@ int pixelSize(TextStyle style) {
 }
 
 // A link that does not parse opens nothing, silently.
-void openLink(Workspace& workspace, const QString& link) {
+std::optional<OpenResult> openLink(Workspace& workspace, const QString& link) {
     const QUrl url(link, QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty())
-        workspace.openUrl(url);
+        return workspace.openUrl(url);
+    return std::nullopt;
 }
 
 SmallButton* smallButton(const char* name, const QString& text, const char* symbol,
@@ -137,6 +140,7 @@ void PermissionsStatusView::rebuild() {
 void PermissionsStatusView::refresh() {
     banner_->setVisible(permissions_.hasStuckPermissionState());
     accessibilityRow_->setStatus(permissions_.accessibilityGranted());
+    accessibilityRow_->setReason(permissions_.accessibilityMissingReason().value_or(QString()));
     screenRecordingRow_->setStatus(screenRecordingGranted_);
 }
 
@@ -157,6 +161,10 @@ QWidget* PermissionsStatusView::makeContent() {
                                               "permission must be granted once in System "
                                               "Settings."),
                                TextStyle::Caption, content));
+
+    if (services_.trackpad)
+        column->addWidget(
+            new TouchpadNotice(*services_.trackpad, TouchpadNotice::Look::boxed, content));
 
     banner_ = stuckBanner(content);
     column->addWidget(banner_);
@@ -278,7 +286,9 @@ QWidget* PermissionsStatusView::shortcutCheckRow(QWidget* parent) {
         smallButton("perm.openKeyboardShortcuts", QStringLiteral("Open Keyboard Shortcuts"),
                     "arrow.up.right.square", SmallButton::Look::Bordered, box);
     connect(open, &QPushButton::clicked, this, [this] {
-        openLink(services_.platform->workspace, QString::fromLatin1(keyboardShortcutsLink));
+        OpenFailureAlert::showIfFailed(
+            openLink(services_.platform->workspace, QString::fromLatin1(keyboardShortcutsLink)),
+            OpenFailureAlert::Subject::keyboardShortcuts, this);
     });
     column->addWidget(open, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
@@ -356,7 +366,9 @@ void PermissionsStatusView::grant(const QString& settingsLink,
     Workspace* workspace = &services_.platform->workspace;
     PermissionsManager* permissions = &permissions_;
     clock_.schedule(kSettingsLinkDelay, [=] {
-        openLink(*workspace, settingsLink);
+        const auto opened = openLink(*workspace, settingsLink);
+        if (self)
+            OpenFailureAlert::showIfFailed(opened, OpenFailureAlert::Subject::permissionPane, self);
         clock->schedule(kRecheckAfterLink, [=] {
             if (self) {
                 self->recheck();
@@ -403,7 +415,9 @@ void PermissionsStatusView::requestScreenRecording() {
 void PermissionsStatusView::revealBundle() {
     const QString path = services_.bundlePath.isEmpty() ? QCoreApplication::applicationDirPath()
                                                         : services_.bundlePath;
-    services_.platform->workspace.activateFileViewerSelecting({QUrl::fromLocalFile(path)});
+    OpenFailureAlert::showIfFailed(
+        services_.platform->workspace.activateFileViewerSelecting({QUrl::fromLocalFile(path)}),
+        OpenFailureAlert::Subject::fileViewer, this);
 }
 
 QString PermissionsStatusView::bundleIdentifier() const {

@@ -8,6 +8,7 @@
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Look/WrappingLabel.h"
+#include "Views/Permissions/OpenFailureAlert.h"
 #include "Views/Pickers/WindowPickerRow.h"
 
 #include <QHBoxLayout>
@@ -192,7 +193,9 @@ QWidget* FocusWindowPicker::makeListArea() {
     openScreenRecording_->setIconSize(QSize(14, 14));
     connect(openScreenRecording_, &QPushButton::clicked, this, [this] {
         if (platform_)
-            platform_->workspace.openUrl(QUrl(QString::fromLatin1(kScreenRecordingLink)));
+            OpenFailureAlert::showIfFailed(
+                platform_->workspace.openUrl(QUrl(QString::fromLatin1(kScreenRecordingLink))),
+                OpenFailureAlert::Subject::permissionPane, this);
     });
     errorColumn->addWidget(openScreenRecording_, 0, Qt::AlignLeft);
     errorRow->addLayout(errorColumn, 1);

@@ -14,6 +14,7 @@
 #include "support/VirtualClock.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -341,6 +342,67 @@ private slots:
         QCOMPARE(s.attempts(), 0);
     }
 
+    // A press that opens nothing says so on screen, and why nothing is needed here.
+    void pressesThatOpenNothingSaySo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        const int none = int(OpenResult::Outcome::noSettingsPanel);
+        const int failed = int(OpenResult::Outcome::failed);
+        QTest::newRow("Grant + Open Settings")
+            << "perm.grant.accessibility" << none
+            << "This desktop has no such settings panel: on X11 Dabswell needs no permission "
+               "here.";
+        QTest::newRow("Open Keyboard Shortcuts")
+            << "perm.openKeyboardShortcuts" << none
+            << "This desktop has no keyboard shortcuts panel: on X11 Dabswell switches desktops "
+               "itself, so no shortcut is needed.";
+        QTest::newRow("panel that fails to start")
+            << "perm.openKeyboardShortcuts" << failed
+            << "The settings panel could not be opened: no such program";
+        QTest::newRow("Reveal Dabswell.app")
+            << "perm.reveal.screenRecording" << failed
+            << "No file manager could show Dabswell (no such program): on X11 Dabswell needs no "
+               "permission, so it need not be added to any list.";
+    }
+    void pressesThatOpenNothingSaySo() {
+        QFETCH(QString, button);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        Screen s;
+        s.desktop.urlOpening = {OpenResult::Outcome(outcome), QStringLiteral("no such program")};
+        s.desktop.fileViewerOpening = s.desktop.urlOpening;
+        s.show();
+        s.click(button);
+        s.clock.advance(PermissionsStatusView::kSettingsLinkDelay);
+        auto* alert = s.view->findChild<QMessageBox*>("openFailedAlert");
+        QVERIFY(alert);
+        QVERIFY(alert->isVisible());
+        QCOMPARE(alert->text(), message);
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!s.view->findChild<QMessageBox*>("openFailedAlert"));
+        // A link that opens shows nothing.
+        s.desktop.urlOpening = {};
+        s.desktop.fileViewerOpening = {};
+        s.click(button);
+        s.clock.advance(PermissionsStatusView::kSettingsLinkDelay);
+        QVERIFY(!s.view->findChild<QMessageBox*>("openFailedAlert"));
+    }
+
+    // The Accessibility row says why it is missing, as the system tells it.
+    void accessibilityRowShowsWhyItIsMissing() {
+        Screen s;
+        s.desktop.trusted = false;
+        s.desktop.untrustedBecause = QStringLiteral("No window manager with EWMH support.");
+        s.show();
+        auto reason = [&s] { return s.view->findChild<QLabel*>("perm.reason.accessibility"); };
+        QVERIFY(reason()->isVisibleTo(s.view.get()));
+        QCOMPARE(reason()->text(), QStringLiteral("No window manager with EWMH support."));
+        s.desktop.trusted = true;
+        s.click("perm.recheckAll");
+        QVERIFY(!reason()->isVisibleTo(s.view.get()));
+    }
+
     // Leaving the section does not cancel the link or the manager's re-check.
     void delayedWorkOutlivesTheScreen() {
         Screen s;
@@ -379,6 +441,24 @@ private slots:
         view->runReset();
         f.clock.advance(0.5);
         QCOMPARE(terminations, 1);
+    }
+
+    // The section says so while the application's touchpad cannot be read.
+    void settingsWindowSectionExplainsAnUnreadableTouchpad() {
+        test::CoordinatorFixture f;
+        SettingsWindow window(f.settings, f.permissionsFixture.manager(), *f.coordinator,
+                              &f.permissionsFixture.desktop.services());
+        window.show();
+        window.content()->select(NavigationSection::permissions);
+        QWidget* view = window.content()->detailView();
+        auto notice = [view] { return view->findChild<QWidget*>("touchpadNotice"); };
+        QVERIFY(notice());
+        QVERIFY(!notice()->isVisibleTo(view)); // readable until the engine has looked
+        f.coordinator->start();
+        QVERIFY(notice()->isVisibleTo(view));
+        QCOMPARE(view->findChild<QLabel*>("touchpadNoticeReason")->text(),
+                 QStringLiteral("The touchpad library could not be loaded — taps cannot be "
+                                "detected."));
     }
 };
 
