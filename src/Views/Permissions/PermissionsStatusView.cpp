@@ -364,12 +364,17 @@ void PermissionsStatusView::grant(const QString& settingsLink,
     QPointer<PermissionsStatusView> self(this);
     Clock* clock = &clock_;
     Workspace* workspace = &services_.platform->workspace;
-    PermissionsManager* permissions = &permissions_;
+    // The application may end meanwhile (its manager goes with it): then nothing is left to do.
+    QPointer<PermissionsManager> permissions(&permissions_);
     clock_.schedule(kSettingsLinkDelay, [=] {
+        if (!permissions)
+            return;
         const auto opened = openLink(*workspace, settingsLink);
         if (self)
             OpenFailureAlert::showIfFailed(opened, OpenFailureAlert::Subject::permissionPane, self);
         clock->schedule(kRecheckAfterLink, [=] {
+            if (!permissions)
+                return;
             if (self) {
                 self->recheck();
                 return;

@@ -415,6 +415,25 @@ private slots:
         QVERIFY(s.desktop.calls().contains("isProcessTrusted"));
     }
 
+    // When the application ends meanwhile, the delayed link and re-check end with it.
+    void delayedWorkEndsWithTheApplication() {
+        VirtualClock clock;
+        UserDefaults defaults{QString()};
+        SimulatedDesktop desktop;
+        auto manager = std::make_unique<PermissionsManager>(desktop.services(), clock, defaults,
+                                                            kIdentifier, kBundle);
+        PermissionsStatusView::Services services;
+        services.platform = &desktop.services();
+        services.clock = &clock;
+        auto view = std::make_unique<PermissionsStatusView>(*manager, services);
+        view->findChild<QAbstractButton*>("perm.grant.accessibility")->click();
+        view.reset();
+        manager.reset();
+        desktop.clearCalls();
+        clock.advance(1.3);
+        QVERIFY(desktop.calls().isEmpty());
+    }
+
     // The settings window's section: the application's manager, the window's platform and the
     // services the application hands in.
     void settingsWindowSection() {
