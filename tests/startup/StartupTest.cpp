@@ -258,15 +258,28 @@ private slots:
             QVERIFY2(seen.contains(errLine), qPrintable(seen));
     }
 
-    // scripts/run without a display: a TERM to the script reaches Dabswell, which quits, and
-    // the virtual session it started ends with it.
-    void runScriptForwardsTermAndEndsItsSession() {
+    void runScriptQuitsAndEndsItsSession_data() {
+        QTest::addColumn<bool>("wholeGroup");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("TERM to the script") << false << int(SIGTERM) << "SIGTERM";
+        // As a terminal's Ctrl+C: every process of its foreground group gets SIGINT.
+        QTest::newRow("Ctrl+C at a terminal") << true << int(SIGINT) << "SIGINT";
+    }
+    // scripts/run without a display: the signal reaches Dabswell, which quits as Quit does, and
+    // the virtual session it started ends with it; the script exits 0.
+    void runScriptQuitsAndEndsItsSession() {
+        QFETCH(bool, wholeGroup);
+        QFETCH(int, signal);
+        QFETCH(QString, name);
         QTemporaryDir home;
         QProcessEnvironment env = baseEnvironment(home.path());
         env.insert("DABSWELL_RUN_PREBUILT", "1");
         env.insert("BUILD_DIR", qEnvironmentVariable("DABSWELL_BUILD"));
         QProcess script;
         script.setProcessEnvironment(env);
+        // The script leads a process group of its own, as a terminal's foreground job does.
+        script.setChildProcessModifier([] { ::setpgid(0, 0); });
         script.start(qEnvironmentVariable("DABSWELL_ROOT") + "/scripts/run", {});
         QString seen;
         QVERIFY2(waitForOutput(script, seen, "tap detection", 30000), qPrintable(seen));
@@ -278,11 +291,14 @@ private slots:
                     ::kill(static_cast<pid_t>(pid), SIGKILL);
         });
         QVERIFY2(tree.size() >= 5, qPrintable(QString::number(tree.size()))); // Xvfb, openbox, …
-        ::kill(static_cast<pid_t>(script.processId()), SIGTERM);
+        const pid_t pid = static_cast<pid_t>(script.processId());
+        ::kill(wholeGroup ? -pid : pid, signal);
         QVERIFY(script.waitForFinished(15000));
         seen += QString::fromUtf8(script.readAllStandardOutput());
         seen += QString::fromUtf8(script.readAllStandardError());
-        QVERIFY2(seen.contains("Dabswell: SIGTERM — quitting"), qPrintable(seen));
+        QVERIFY2(seen.contains("Dabswell: " + name + " — quitting"), qPrintable(seen));
+        QVERIFY2(!seen.contains("X I/O error") && !seen.contains("XIO"), qPrintable(seen));
+        QCOMPARE(script.exitStatus(), QProcess::NormalExit);
         QCOMPARE(script.exitCode(), 0);
         QStringList left;
         QDeadlineTimer deadline(5000);
