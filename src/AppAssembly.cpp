@@ -109,6 +109,7 @@ std::unique_ptr<AppAssembly> AppAssembly::create(Options options) {
     services.coordinator.eventTaps = self->eventTaps_.get();
 
     self->app_ = std::make_unique<DabswellApp>(std::move(services));
+    hooks.trackpad = &self->app_->coordinator().trackpad();
     self->delegate_ = std::make_unique<AppDelegate>(std::move(hooks), clock, defaults);
     return self;
 }

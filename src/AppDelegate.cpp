@@ -78,6 +78,8 @@ void AppDelegate::showOnboarding() {
                 self->completeOnboarding();
         });
     view->setObjectName(QStringLiteral("onboardingView"));
+    if (hooks_.trackpad)
+        view->showTouchpadNotices(*hooks_.trackpad);
     layout->addWidget(view);
     if (const QScreen* screen = QGuiApplication::primaryScreen()) {
         QRect frame = window->frameGeometry();

@@ -13,6 +13,7 @@ namespace dabswell {
 
 class AppSettings;
 class Clock;
+class MultitouchManager;
 class OnboardingView;
 class PermissionsManager;
 class UserDefaults;
@@ -40,6 +41,9 @@ public:
         // Whether a shown window can be seen: not minimised, on the desktop shown now.
         // None: shown and not minimised.
         std::function<bool(QWidget*)> isOnScreen;
+        // The application's touchpad, whose unreadable state the walkthrough explains; none:
+        // the walkthrough does not speak of the touchpad.
+        const MultitouchManager* trackpad = nullptr;
     };
 
     static constexpr const char* kMainWindowIdentifier = "main-window";

@@ -10,7 +10,12 @@ std::optional<int> CommandLine::handle(const QStringList& arguments, const QStri
     parser.setApplicationDescription(
         QStringLiteral("Turns spots on the touchpad into buttons. Settings and bindings are "
                        "made in its window; it takes no other options."));
-    const QCommandLineOption help = parser.addHelpOption();
+    // Single-dash words such as Qt's "-platform" are one option each, reported whole.
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    // Not addHelpOption(): it also offers --help-all, for Qt options this program does not take.
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Displays help on commandline options."));
+    parser.addOption(help);
     const QCommandLineOption versionOption = parser.addVersionOption();
     const auto fail = [](const QString& message) {
         std::fprintf(stderr, "Dabswell: %s\nTry 'Dabswell --help' for more information.\n",
@@ -19,7 +24,7 @@ std::optional<int> CommandLine::handle(const QStringList& arguments, const QStri
     };
     if (!parser.parse(arguments))
         return fail(parser.errorText());
-    if (parser.isSet(help) || parser.isSet(QStringLiteral("help-all"))) {
+    if (parser.isSet(help)) {
         std::fputs(qPrintable(parser.helpText()), stdout);
         return 0;
     }
@@ -46,6 +51,14 @@ missingX11Session(const QString& display, const QString& waylandDisplay,
         return QStringLiteral("Dabswell needs an X11 session: cannot open the X display %1")
             .arg(display);
     return std::nullopt;
+}
+
+std::optional<QString> waylandSessionWarning(const QString& sessionType) {
+    if (sessionType.compare(QLatin1String("wayland"), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    return QStringLiteral("Dabswell: this is a Wayland session: only X11 programs (Xwayland) are "
+                          "within reach, so focusing, closing and hiding other programs' "
+                          "windows, desktop switching and the click requirement will not work");
 }
 
 } // namespace dabswell

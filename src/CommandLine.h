@@ -21,4 +21,8 @@ std::optional<QString>
 missingX11Session(const QString& display, const QString& waylandDisplay,
                   const std::function<bool(const QString& display)>& canOpen);
 
+// In a Wayland session Dabswell runs through Xwayland, but other programs' windows are out of
+// its reach: one line saying what will not work; absent in any other session.
+std::optional<QString> waylandSessionWarning(const QString& sessionType);
+
 } // namespace dabswell

@@ -4,15 +4,18 @@
 #include "MenuBarMenu.h"
 #include "Models/AppSettings.h"
 #include "Platform/Bundle.h"
+#include "Platform/Clock.h"
 #include "Platform/Log.h"
 #include "Platform/X11/SystemTrayColors.h"
 #include "UpdaterController.h"
 #include "Views/Look/AppIcon.h"
 #include "Views/Look/Symbols.h"
+#include "Views/SettingsWindow/NoTrayAlert.h"
 #include "Views/SettingsWindow/SettingsWindow.h"
 
 #include <QApplication>
 #include <QCursor>
+#include <QPointer>
 #include <QSystemTrayIcon>
 #include <QTimer>
 #include <xcb/xcb.h>
@@ -20,7 +23,11 @@
 namespace dabswell {
 
 DabswellApp::DabswellApp(Services services, QObject* parent)
-    : QObject(parent), bringForward_(std::move(services.bringForward)) {
+    : QObject(parent), bringForward_(std::move(services.bringForward)),
+      trayAvailable_(services.trayAvailable
+                         ? std::move(services.trayAvailable)
+                         : [] { return QSystemTrayIcon::isSystemTrayAvailable(); }),
+      clock_(&services.coordinator.clock) {
     Log::makeUnbuffered();
     updaterController_ = UpdaterController::makeIfEligible(services.bundle);
     settings_ = std::make_unique<AppSettings>(services.coordinator.defaults);
@@ -74,6 +81,24 @@ void DabswellApp::setUpTray() {
                     menu_->popup(QCursor::pos());
             });
     tray_->show();
+    // A tray may start after Dabswell does (a session's panel often comes late); only one
+    // still missing after a while is told. The icon docks whenever a tray comes.
+    if (!trayAvailable_()) {
+        QPointer<DabswellApp> self(this);
+        clock_->schedule(kTrayGracePeriod, [self] {
+            if (self)
+                self->checkTray();
+        });
+    }
+}
+
+void DabswellApp::checkTray() {
+    if (toldNoTray_ || trayAvailable_())
+        return;
+    toldNoTray_ = true;
+    Log::out(QStringLiteral("Dabswell: no system tray — launch Dabswell again to bring its "
+                            "window back, Ctrl+Q in the window quits"));
+    NoTrayAlert::show(*window_);
 }
 
 QIcon DabswellApp::trayTemplateImage() const {

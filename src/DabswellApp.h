@@ -14,6 +14,7 @@ namespace dabswell {
 
 class AppSettings;
 class Bundle;
+class Clock;
 class MenuBarMenu;
 class PermissionsManager;
 struct PlatformServices;
@@ -41,7 +42,12 @@ public:
         // Brings the settings window forward through the desktop (minimised, on another
         // desktop); none: Qt's raise and activate only.
         std::function<void(QWidget*)> bringForward = {};
+        // Whether a system tray is running now; none: Qt's answer.
+        std::function<bool()> trayAvailable = {};
     };
+
+    // How long a tray that is missing at start may take to appear before the window says so.
+    static constexpr double kTrayGracePeriod = 3.0;
 
     explicit DabswellApp(Services services, QObject* parent = nullptr);
     ~DabswellApp() override;
@@ -55,11 +61,15 @@ public:
     // None until the event loop has first run (or without a tray icon).
     QSystemTrayIcon* trayIcon() const { return tray_; }
 
+    // Whether the window has said that no tray is running (it says so once).
+    bool toldNoTray() const { return toldNoTray_; }
+
     // "Show Dabswell": the window is created or brought forward, then the app activated.
     void showMainWindow();
 
 private:
     void setUpTray();
+    void checkTray();
     // The tray's template image, in the colour the tray announces, if it does.
     QIcon trayTemplateImage() const;
 
@@ -73,6 +83,9 @@ private:
     std::function<void(QWidget*)> bringForward_;
     std::unique_ptr<x11::SystemTrayColors> trayColors_;
     QString traySymbolicName_;
+    std::function<bool()> trayAvailable_;
+    Clock* clock_ = nullptr;
+    bool toldNoTray_ = false;
 };
 
 } // namespace dabswell

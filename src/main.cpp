@@ -38,9 +38,11 @@ int main(int argc, char* argv[]) {
     }
     // The fonts start loading now, beside the GUI set-up below.
     FontWarmUp fonts;
-    // The desktop actions are X11's; the window must be an X11 client as well.
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "xcb");
+    // The desktop actions are X11's; the window must be an X11 client as well, whatever
+    // platform the environment names (another one would abort inside Qt).
+    qputenv("QT_QPA_PLATFORM", "xcb");
+    if (const auto warning = waylandSessionWarning(qEnvironmentVariable("XDG_SESSION_TYPE")))
+        Log::err(*warning);
     QApplication qapp(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabswell"));
     QApplication::setQuitOnLastWindowClosed(false);

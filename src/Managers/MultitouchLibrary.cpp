@@ -36,6 +36,7 @@ void MultitouchLibrary::load() {
     void* handle = ::dlopen(path_.toLocal8Bit().constData(), RTLD_NOW);
     if (!handle) {
         const char* error = ::dlerror();
+        loadError_ = error ? QString::fromLocal8Bit(error) : QStringLiteral("cannot be opened");
         Log::out(QStringLiteral("MultitouchManager: dlopen(%1) failed: %2")
                      .arg(path_, error ? QString::fromLocal8Bit(error) : QString()));
         return;
@@ -48,6 +49,7 @@ void MultitouchLibrary::load() {
     auto start = reinterpret_cast<MTDeviceStartFunction>(::dlsym(handle, "MTDeviceStart"));
     auto stop = reinterpret_cast<MTDeviceStopFunction>(::dlsym(handle, "MTDeviceStop"));
     if (!create || !registerCallback || !start || !stop) {
+        loadError_ = QStringLiteral("it lacks the touchpad entry points");
         Log::out(QStringLiteral("MultitouchManager: dlsym failed for one or more symbols"));
         return;
     }

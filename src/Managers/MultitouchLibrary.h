@@ -38,6 +38,8 @@ public:
     // nothing.
     void load();
     bool loadAttempted() const { return loadAttempted_; }
+    // Why the last load failed (the loader's message); empty when it did not.
+    const QString& loadError() const { return loadError_; }
 
     MTDeviceCreateDefaultFunction deviceCreateDefault = nullptr;
     MTRegisterContactFrameCallbackFunction registerContactFrameCallback = nullptr;
@@ -56,6 +58,7 @@ public:
 private:
     QString path_;
     bool loadAttempted_ = false;
+    QString loadError_;
 };
 
 } // namespace dabswell

@@ -60,16 +60,20 @@ void MultitouchManager::refreshTouchpadStatus() {
     const bool readable =
         device_ && (!library_.deviceHasTouchpad || library_.deviceHasTouchpad(device_) != 0);
     TouchpadStatus status;
-    if (!readable) {
+    if (!readable && library_.loadAttempted() && !library_.deviceCreateDefault) {
+        // A broken install, not a missing pad: no later look can find one.
+        status = {TouchpadStatus::Kind::libraryNotLoaded, QString(), library_.path(),
+                  library_.loadError()};
+    } else if (!readable) {
         status.kind = TouchpadStatus::Kind::notFound;
         for (const auto& node : library_.listTouchpads())
             if (node.readError == EACCES || node.readError == EPERM) {
-                status = {TouchpadStatus::Kind::noPermission, node.devnode};
+                status = {TouchpadStatus::Kind::noPermission, node.devnode, {}, {}};
                 break;
             }
     }
     // Looked for again while there is none; a working pad announces its loss itself.
-    if (!readable && !recheckTimer_)
+    if (!readable && !recheckTimer_ && status.kind != TouchpadStatus::Kind::libraryNotLoaded)
         recheckTimer_ =
             clock_.scheduleRepeating(kTouchpadRecheckInterval, [this] { refreshTouchpadStatus(); });
     else if (readable && recheckTimer_) {

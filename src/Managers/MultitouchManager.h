@@ -40,9 +40,12 @@ public:
 
     // Whether the library can read a touchpad now, and if not, why.
     struct TouchpadStatus {
-        enum class Kind { readable, notFound, noPermission };
+        enum class Kind { readable, notFound, noPermission, libraryNotLoaded };
         Kind kind = Kind::readable;
         QString devnode; // the node this user may not read, for noPermission
+        // For libraryNotLoaded: where the touchpad library was looked for, and why it failed.
+        QString libraryPath;
+        QString libraryError;
         friend bool operator==(const TouchpadStatus&, const TouchpadStatus&) = default;
     };
 

@@ -120,38 +120,47 @@ void PermissionsManager::requestAppleEvents() {
                  appleScriptErrorMessage(*result.error).value_or(QStringLiteral("unknown error")));
 }
 
-void PermissionsManager::grantAccessibility() {
+std::optional<OpenResult> PermissionsManager::grantAccessibility() {
     const bool openSettings = accessibilityGranted_ || hasPromptedAccessibility_;
     requestAccessibility();
     if (openSettings)
-        open(QString::fromLatin1(accessibilitySettingsLink));
+        return open(QString::fromLatin1(accessibilitySettingsLink));
+    return std::nullopt;
 }
 
-void PermissionsManager::grantAppleEvents() {
+std::optional<OpenResult> PermissionsManager::grantAppleEvents() {
     const bool openSettings = hasPromptedAppleEvents_;
     requestAppleEvents();
     if (openSettings)
-        open(QString::fromLatin1(automationSettingsLink));
+        return open(QString::fromLatin1(automationSettingsLink));
+    return std::nullopt;
 }
 
-void PermissionsManager::grantScreenRecording() {
+std::optional<OpenResult> PermissionsManager::grantScreenRecording() {
     const bool openSettings = screenRecordingGranted_ || hasPromptedScreenRecording_;
     requestScreenRecording();
     if (openSettings)
-        open(QString::fromLatin1(screenRecordingSettingsLink));
+        return open(QString::fromLatin1(screenRecordingSettingsLink));
+    return std::nullopt;
 }
 
-void PermissionsManager::open(const QString& link) {
+std::optional<QString> PermissionsManager::accessibilityMissingReason() const {
+    if (accessibilityGranted_)
+        return std::nullopt;
+    return platform_.accessibility.untrustedReason();
+}
+
+std::optional<OpenResult> PermissionsManager::open(const QString& link) {
     const QUrl url(link, QUrl::StrictMode);
     if (!url.isValid() || url.scheme().isEmpty())
-        return;
-    platform_.workspace.openUrl(url);
+        return std::nullopt;
+    return platform_.workspace.openUrl(url);
 }
 
-void PermissionsManager::revealAppInFinder() {
+OpenResult PermissionsManager::revealAppInFinder() {
     const QString path =
         bundlePath_.isEmpty() ? QCoreApplication::applicationDirPath() : bundlePath_;
-    platform_.workspace.activateFileViewerSelecting({QUrl::fromLocalFile(path)});
+    return platform_.workspace.activateFileViewerSelecting({QUrl::fromLocalFile(path)});
 }
 
 double PermissionsManager::nowUnixSeconds() const {

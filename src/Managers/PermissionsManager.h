@@ -62,15 +62,18 @@ public:
     void requestAccessibility();
     void requestScreenRecording();
     void requestAppleEvents();
-    void grantAccessibility();
-    void grantAppleEvents();
-    void grantScreenRecording();
+    // What became of the settings link each opens; absent when none was opened.
+    std::optional<OpenResult> grantAccessibility();
+    std::optional<OpenResult> grantAppleEvents();
+    std::optional<OpenResult> grantScreenRecording();
+    // Why Accessibility is missing, for the screens to show; absent while granted.
+    std::optional<QString> accessibilityMissingReason() const;
     void recordGrantAttempt();
     // Three or more grant attempts within the last 600 s while Accessibility is still missing.
     bool hasStuckPermissionState() const;
     // Clears every privacy entry of this application with the reset tool; true on success.
     bool resetAllTCCForSelf();
-    void revealAppInFinder();
+    OpenResult revealAppInFinder();
 
 signals:
     void accessibilityGrantedChanged();
@@ -85,7 +88,7 @@ private:
     void setHasPromptedAccessibility(bool value);
     void setHasPromptedScreenRecording(bool value);
     void setHasPromptedAppleEvents(bool value);
-    void open(const QString& link);
+    std::optional<OpenResult> open(const QString& link);
     QVariantList grantAttempts() const;
     double nowUnixSeconds() const;
 

@@ -44,6 +44,8 @@ public:
     // The same check, asking the system to show its consent prompt when not trusted. Linux: no
     // prompt exists; returns isProcessTrusted().
     virtual bool isProcessTrustedWithPrompt() = 0;
+    // Why the process is not trusted, in a sentence for the user; absent when it is.
+    virtual std::optional<QString> untrustedReason() const = 0;
 
     // The "AXWindows" of the application element of this process. Linux: the client windows of
     // _NET_CLIENT_LIST whose _NET_WM_PID is pid, in list order; a pid without windows gives an

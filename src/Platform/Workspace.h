@@ -34,6 +34,22 @@ struct RunningApplication {
     friend bool operator==(const RunningApplication&, const RunningApplication&) = default;
 };
 
+// What became of a link or file handed to the desktop.
+struct OpenResult {
+    enum class Outcome {
+        opened,
+        // A System Settings link this desktop has no counterpart panel for.
+        noSettingsPanel,
+        // Nothing could show it (no handler, no file manager, the panel did not start).
+        failed,
+    };
+    Outcome outcome = Outcome::opened;
+    QString error; // why, when not opened
+
+    bool opened() const { return outcome == Outcome::opened; }
+    friend bool operator==(const OpenResult&, const OpenResult&) = default;
+};
+
 // The workspace: running applications, launching, links, the file manager.
 class Workspace {
 public:
@@ -67,13 +83,15 @@ public:
     // else g_desktop_app_info_launch, never through a shell).
     virtual void openApplication(const QString& applicationPath) = 0;
 
-    // Opens a link. Linux: "x-apple.systempreferences:" links are mapped to the desktop's
-    // nearest settings panel (or ignored, returning false); other schemes go to the desktop's
-    // URL handler (QDesktopServices / xdg-open without a shell). False when nothing handled it.
-    virtual bool openUrl(const QUrl& url) = 0;
+    // Opens a link. Linux: an "x-apple.systempreferences:" link opens the desktop's own panel
+    // where one exists (the keyboard shortcuts panel of GNOME, KDE, Xfce, MATE or Cinnamon,
+    // found by its desktop entry) and is noSettingsPanel otherwise; other schemes go to the
+    // desktop's URL handler (GIO, without a shell).
+    virtual OpenResult openUrl(const QUrl& url) = 0;
     // Shows these files selected in the file manager. Linux: org.freedesktop.FileManager1
-    // ShowItems over the session bus, falling back to opening the parent folder.
-    virtual void activateFileViewerSelecting(const QList<QUrl>& fileUrls) = 0;
+    // ShowItems over the session bus, falling back to opening the parent folder. Failed when
+    // any of them could not be shown.
+    virtual OpenResult activateFileViewerSelecting(const QList<QUrl>& fileUrls) = 0;
 };
 
 } // namespace dabswell

@@ -12,6 +12,7 @@
 #include "support/SimulatedDesktop.h"
 #include "support/VirtualClock.h"
 
+#include <QMessageBox>
 #include <QTest>
 
 using namespace dabswell;
@@ -27,8 +28,8 @@ struct App {
     UserDefaults ownDefaults{QString()};
     std::unique_ptr<DabswellApp> app;
 
-    // In-memory defaults unless others are given.
-    explicit App(UserDefaults* defaults = nullptr) {
+    // In-memory defaults unless others are given; a tray only where the test says when one runs.
+    explicit App(UserDefaults* defaults = nullptr, std::function<bool()> trayAvailable = {}) {
         UserDefaults& d = defaults ? *defaults : ownDefaults;
         DabswellApp::Services s{
             .bundle = bundle,
@@ -39,7 +40,8 @@ struct App {
         s.coordinator.execute = [](TapAction, std::optional<QString>, std::optional<QString>,
                                    std::optional<std::uint32_t>) { return QStringLiteral("ok"); };
         s.coordinator.eventTaps = &taps;
-        s.showsTrayIcon = false;
+        s.showsTrayIcon = trayAvailable != nullptr;
+        s.trayAvailable = std::move(trayAvailable);
         app = std::make_unique<DabswellApp>(std::move(s));
     }
 };
@@ -59,6 +61,45 @@ private slots:
     void init() {
         for (const QString& key : UserDefaults::standard().keys())
             UserDefaults::standard().remove(key);
+    }
+
+    // A tray missing at start is waited for a while; one still missing then is told once,
+    // over the window, which comes back if it was closed.
+    void missingTrayIsToldOnceAfterAGracePeriod_data() {
+        QTest::addColumn<bool>("atStart");
+        QTest::addColumn<bool>("withinGrace");
+        QTest::addColumn<bool>("told");
+        QTest::newRow("there from the start") << true << true << false;
+        QTest::newRow("comes within the grace period") << false << true << false;
+        QTest::newRow("never comes") << false << false << true;
+    }
+    void missingTrayIsToldOnceAfterAGracePeriod() {
+        QFETCH(bool, atStart);
+        QFETCH(bool, withinGrace);
+        QFETCH(bool, told);
+        bool trayThere = atStart;
+        App a(nullptr, [&trayThere] { return trayThere; });
+        a.app->showMainWindow();
+        a.app->settingsWindow().close();
+        QTRY_VERIFY(a.app->trayIcon()); // set up once the event loop runs
+        auto alerts = [&a] {
+            return a.app->settingsWindow().findChildren<QWidget*>(QStringLiteral("noTrayAlert"));
+        };
+        a.clock.advance(DabswellApp::kTrayGracePeriod - 0.1);
+        QVERIFY(alerts().isEmpty());
+        trayThere = withinGrace;
+        a.clock.advance(0.1);
+        QCOMPARE(a.app->toldNoTray(), told);
+        QCOMPARE(alerts().size(), told ? 1 : 0);
+        QCOMPARE(a.app->settingsWindow().isVisible(), told);
+        if (told) {
+            auto* box = qobject_cast<QMessageBox*>(alerts().first());
+            QCOMPARE(box->text(), QStringLiteral("No system tray is running"));
+            QVERIFY(box->informativeText().contains("launch Dabswell again"));
+            QVERIFY(box->informativeText().contains("press Ctrl+Q in this window"));
+        }
+        a.clock.advance(60);
+        QCOMPARE(alerts().size(), told ? 1 : 0);
     }
 
     void everyShowingStartsTheEngine() {

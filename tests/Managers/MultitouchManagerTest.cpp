@@ -317,37 +317,59 @@ void MultitouchManagerTest::framesArePostedToTheMainThreadAndDroppedOnceTheManag
 void MultitouchManagerTest::touchpadStatusWithoutADevice_data() {
     using Node = MultitouchLibrary::TouchpadNode;
     using Kind = MultitouchManager::TouchpadStatus::Kind;
+    QTest::addColumn<bool>("libraryLoads");
     QTest::addColumn<std::vector<Node>>("nodes");
     QTest::addColumn<int>("kind");
     QTest::addColumn<QString>("devnode");
-    QTest::newRow("none") << std::vector<Node>{} << int(Kind::notFound) << "";
+    QTest::newRow("none") << true << std::vector<Node>{} << int(Kind::notFound) << "";
     QTest::newRow("no permission")
-        << std::vector<Node>{{"/dev/input/event3", ENOENT}, {"/dev/input/event7", EACCES}}
+        << true << std::vector<Node>{{"/dev/input/event3", ENOENT}, {"/dev/input/event7", EACCES}}
         << int(Kind::noPermission) << "/dev/input/event7";
     QTest::newRow("readable but unusable")
-        << std::vector<Node>{{"/dev/input/event4", 0}} << int(Kind::notFound) << "";
+        << true << std::vector<Node>{{"/dev/input/event4", 0}} << int(Kind::notFound) << "";
+    // A broken install, whatever the system's nodes: not to be told as a missing touchpad.
+    QTest::newRow("library missing") << false << std::vector<Node>{{"/dev/input/event7", EACCES}}
+                                     << int(Kind::libraryNotLoaded) << "";
 }
 
-// No library, or one without a device: why, as far as the system shows it; looked at again
-// every 2 s until a touchpad can be read.
+// A library without a device: why, as far as the system shows it; looked at again every 2 s
+// until a touchpad can be read. No library at all: where it was looked for, once.
 void MultitouchManagerTest::touchpadStatusWithoutADevice() {
     using Node = MultitouchLibrary::TouchpadNode;
+    using Kind = MultitouchManager::TouchpadStatus::Kind;
+    QFETCH(bool, libraryLoads);
     QFETCH(std::vector<Node>, nodes);
     QFETCH(int, kind);
     QFETCH(QString, devnode);
     Fixture f;
+    if (libraryLoads) {
+        f.library.deviceCreateDefault = &fakeCreate;
+        f.library.registerContactFrameCallback = &fakeRegister;
+        f.library.deviceStart = &fakeStart;
+        f.library.deviceStop = &fakeStop;
+        f.library.deviceHasTouchpad = &fakeDeviceHasTouchpad;
+        fakeHasTouchpad = 0;
+    }
     int probes = 0;
     f.library.listTouchpads = [&] {
         ++probes;
         return nodes;
     };
-    QCOMPARE(f.manager.touchpadStatus().kind, MultitouchManager::TouchpadStatus::Kind::readable);
+    QCOMPARE(f.manager.touchpadStatus().kind, Kind::readable);
     QSignalSpy changed(&f.manager, &MultitouchManager::touchpadStatusChanged);
     test::LogCapture log;
     f.manager.start();
-    QCOMPARE(int(f.manager.touchpadStatus().kind), kind);
-    QCOMPARE(f.manager.touchpadStatus().devnode, devnode);
+    const MultitouchManager::TouchpadStatus status = f.manager.touchpadStatus();
+    QCOMPARE(int(status.kind), kind);
+    QCOMPARE(status.devnode, devnode);
     QCOMPARE(changed.count(), 1);
+    if (!libraryLoads) {
+        QCOMPARE(status.libraryPath, QStringLiteral("/nonexistent/libMultitouchSupport.so"));
+        QVERIFY2(status.libraryError.contains("No such file"), qPrintable(status.libraryError));
+        f.clock.advance(MultitouchManager::kTouchpadRecheckInterval * 3);
+        QCOMPARE(probes, 0);
+        return;
+    }
     QCOMPARE(probes, 1);
     f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
     QCOMPARE(probes, 2);

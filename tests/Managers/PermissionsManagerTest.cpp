@@ -97,11 +97,13 @@ void PermissionsManagerTest::restartingPollingKeepsOneTimer() {
 void PermissionsManagerTest::grantAccessibilityPromptsThenOpens() {
     Fixture f;
     test::LogCapture log;
-    f.manager.grantAccessibility();
+    QCOMPARE(f.manager.grantAccessibility(), std::nullopt); // nothing was to open
     QVERIFY(f.manager.hasPromptedAccessibility());
     QVERIFY(f.opened().isEmpty());
     QCOMPARE(log.out(), QStringList{"PermissionsManager: AXIsProcessTrustedWithOptions → false"});
-    f.manager.grantAccessibility(); // prompt dismissed: now the pane opens, only a check runs
+    // Prompt dismissed: now the pane opens, only a check runs; what became of it comes back.
+    f.desktop.urlOpening = {OpenResult::Outcome::noSettingsPanel, QStringLiteral("none here")};
+    QCOMPARE(f.manager.grantAccessibility(), std::optional<OpenResult>(f.desktop.urlOpening));
     QCOMPARE(f.opened(), QStringList{openCall(PermissionsManager::accessibilitySettingsLink)});
     QCOMPARE(f.desktop.callsMatching({"isProcessTrusted"}),
              QStringList({"isProcessTrustedWithPrompt", "isProcessTrusted"}));

@@ -101,9 +101,14 @@ AppHarness& AppHarness::current() {
 }
 
 int AppHarness::exec(int argc, char** argv, const std::function<QObject*()>& makeTest) {
+    return exec(argc, argv, makeTest, Options());
+}
+
+int AppHarness::exec(int argc, char** argv, const std::function<QObject*()>& makeTest,
+                     const Options& options) {
     static AppHarness harness;
     g_current = &harness;
-    if (!harness.setUp())
+    if (!harness.setUp(options))
         return 1;
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Dabswell"));
@@ -119,17 +124,16 @@ int AppHarness::exec(int argc, char** argv, const std::function<QObject*()>& mak
     return status;
 }
 
-bool AppHarness::setUp() {
-    XSession::Options options;
-    options.desktops = 4;
-    if (!session_.start(options)) {
+bool AppHarness::setUp(const Options& options) {
+    XSession::Options sessionOptions;
+    sessionOptions.desktops = 4;
+    sessionOptions.windowManager = options.windowManager;
+    if (!session_.start(sessionOptions)) {
         qWarning("AppHarness: %s", qPrintable(session_.error()));
         return false;
     }
-    session_.startClient(QStringLiteral("trayer"),
-                         {"--edge", "top", "--align", "right", "--widthtype", "pixel", "--width",
-                          "120", "--height", "28", "--SetDockType", "true", "--transparent",
-                          "false", "--tint", "0xdddddd"});
+    if (options.tray)
+        startTray();
 
     const QString scratch = session_.scratchPath();
     const QString runtime = scratch + QStringLiteral("/runtime");
@@ -150,7 +154,14 @@ bool AppHarness::setUp() {
     testbed_->testbed = umockdev_testbed_new();
     testbed_->folder = scratch + QStringLiteral("/pad");
     QDir().mkpath(testbed_->folder);
-    return testbed_->plugIn(7);
+    return !options.touchpad || testbed_->plugIn(7);
+}
+
+bool AppHarness::startTray() {
+    return session_.startClient(QStringLiteral("trayer"),
+                                {"--edge", "top", "--align", "right", "--widthtype", "pixel",
+                                 "--width", "120", "--height", "28", "--SetDockType", "true",
+                                 "--transparent", "false", "--tint", "0xdddddd"}) != nullptr;
 }
 
 QString AppHarness::configHome() const {

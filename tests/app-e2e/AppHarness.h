@@ -31,11 +31,22 @@ namespace dabswell::test {
 // onMain(); the other helpers may be called from the script.
 class AppHarness {
 public:
+    // What the session starts with; the defaults are a full desktop with a touchpad.
+    struct Options {
+        bool windowManager = true; // openbox
+        bool tray = true;          // trayer (startTray() starts it later)
+        bool touchpad = true;      // the ELAN pad plugged in
+    };
+
     // Sets up the session, the pad and the QApplication, then runs the QtTest object.
     static int exec(int argc, char** argv, const std::function<QObject*()>& makeTest);
+    static int exec(int argc, char** argv, const std::function<QObject*()>& makeTest,
+                    const Options& options);
     static AppHarness& current();
 
     XSession& session() { return session_; }
+    // Starts the tray host (trayer) in the session, as a panel that comes late would.
+    bool startTray();
     QString configHome() const; // XDG_CONFIG_HOME
     QString dataHome() const;   // XDG_DATA_HOME (desktop entries the test writes)
     QString defaultsPath() const;
@@ -107,7 +118,7 @@ public:
 
 private:
     AppHarness() = default;
-    bool setUp();
+    bool setUp(const Options& options);
 
     XSession session_;
     struct Testbed;
@@ -119,8 +130,14 @@ private:
 
 } // namespace dabswell::test
 
-// main() of a whole-application test: DABSWELL_APP_E2E_MAIN(MyTest).
+// main() of a whole-application test: DABSWELL_APP_E2E_MAIN(MyTest), or with the session's
+// AppHarness::Options: DABSWELL_APP_E2E_MAIN_WITH(MyTest, options()).
 #define DABSWELL_APP_E2E_MAIN(TestObject)                                                          \
     int main(int argc, char** argv) {                                                              \
         return dabswell::test::AppHarness::exec(argc, argv, [] { return new TestObject; });        \
+    }
+#define DABSWELL_APP_E2E_MAIN_WITH(TestObject, harnessOptions)                                     \
+    int main(int argc, char** argv) {                                                              \
+        return dabswell::test::AppHarness::exec(                                                   \
+            argc, argv, [] { return new TestObject; }, harnessOptions);                            \
     }

@@ -178,6 +178,20 @@ private slots:
         QVERIFY(rule.readAll().contains("ENV{ID_INPUT_TOUCHPAD}==\"1\", TAG+=\"uaccess\""));
     }
 
+    // As the desktop's menus read it: no error, no warning, no hint (two main categories,
+    // for one, would list the program twice).
+    void desktopEntryValidates() {
+        QProcess validate;
+        validate.setProcessChannelMode(QProcess::MergedChannels);
+        validate.start(QStringLiteral("desktop-file-validate"),
+                       {installed("share/applications/org.dabswell.Dabswell.desktop")});
+        if (!validate.waitForStarted())
+            QFAIL("desktop-file-validate is not installed (scripts/deps installs it)");
+        QVERIFY(validate.waitForFinished(15000));
+        const QByteArray output = validate.readAll();
+        QVERIFY2(validate.exitCode() == 0 && output.isEmpty(), output.constData());
+    }
+
     void installedFilesCarryNoBuildPath_data() {
         QTest::addColumn<QString>("path");
         QTest::newRow("program") << "bin/Dabswell";

@@ -155,6 +155,10 @@ private slots:
                                         << "Dabswell: Unknown option 'frobnicate'.";
         QTest::newRow("argument") << QStringList{"file.json"} << 1 << ""
                                   << "Dabswell: unexpected argument 'file.json'";
+        QTest::newRow("Qt-style single-dash option") << QStringList{"-platform", "xcb"} << 1 << ""
+                                                     << "Dabswell: Unknown option 'platform'.";
+        QTest::newRow("--help-all") << QStringList{"--help-all"} << 1 << ""
+                                    << "Dabswell: Unknown option 'help-all'.";
     }
     // Answered without a display, before anything else starts.
     void commandLine() {
@@ -169,8 +173,10 @@ private slots:
                  qPrintable(r.out));
         QVERIFY2(errStart.isEmpty() ? r.err.isEmpty() : r.err.startsWith(errStart),
                  qPrintable(r.err));
-        if (args.first() == "--help")
+        if (args.first() == "--help") {
             QVERIFY(r.out.contains("--version"));
+            QVERIFY(!r.out.contains("--help-all"));
+        }
     }
 
     void signalsQuitCleanly_data() {
@@ -206,15 +212,75 @@ private slots:
         QVERIFY(!QFile::exists(socket));
     }
 
-    // scripts/run without a display: a TERM to the script reaches Dabswell, which quits, and
-    // the virtual session it started ends with it.
-    void runScriptForwardsTermAndEndsItsSession() {
+    void startsOnX11WhateverTheEnvironment_data() {
+        QTest::addColumn<QString>("variable");
+        QTest::addColumn<QString>("value");
+        QTest::addColumn<QString>("errLine");
+        const QString wayland = "Dabswell: this is a Wayland session: only X11 programs "
+                                "(Xwayland) are within reach";
+        QTest::newRow("QT_QPA_PLATFORM=wayland") << "QT_QPA_PLATFORM"
+                                                 << "wayland"
+                                                 << "";
+        QTest::newRow("QT_QPA_PLATFORM=offscreen") << "QT_QPA_PLATFORM"
+                                                   << "offscreen"
+                                                   << "";
+        QTest::newRow("XDG_SESSION_TYPE=wayland") << "XDG_SESSION_TYPE"
+                                                  << "wayland" << wayland;
+        QTest::newRow("XDG_SESSION_TYPE=x11") << "XDG_SESSION_TYPE"
+                                              << "x11"
+                                              << "";
+    }
+    // The window is an X11 client whatever platform the environment names; in a Wayland
+    // session, one line says what is out of reach.
+    void startsOnX11WhateverTheEnvironment() {
+        QFETCH(QString, variable);
+        QFETCH(QString, value);
+        QFETCH(QString, errLine);
+        test::XSession session;
+        QVERIFY2(session.start(), qPrintable(session.error()));
+        QTemporaryDir home;
+        QProcessEnvironment env = baseEnvironment(home.path());
+        env.remove("XDG_SESSION_TYPE");
+        env.insert("DISPLAY", session.display());
+        env.insert(variable, value);
+        QProcess p;
+        p.setProcessEnvironment(env);
+        p.start(app(), {});
+        QString seen;
+        QVERIFY2(waitForOutput(p, seen, "tap detection", 15000), qPrintable(seen));
+        ::kill(static_cast<pid_t>(p.processId()), SIGTERM);
+        QVERIFY(p.waitForFinished(10000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 0);
+        seen += QString::fromUtf8(p.readAllStandardError());
+        if (errLine.isEmpty())
+            QVERIFY2(!seen.contains("Wayland"), qPrintable(seen));
+        else
+            QVERIFY2(seen.contains(errLine), qPrintable(seen));
+    }
+
+    void runScriptQuitsAndEndsItsSession_data() {
+        QTest::addColumn<bool>("wholeGroup");
+        QTest::addColumn<int>("signal");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("TERM to the script") << false << int(SIGTERM) << "SIGTERM";
+        // As a terminal's Ctrl+C: every process of its foreground group gets SIGINT.
+        QTest::newRow("Ctrl+C at a terminal") << true << int(SIGINT) << "SIGINT";
+    }
+    // scripts/run without a display: the signal reaches Dabswell, which quits as Quit does, and
+    // the virtual session it started ends with it; the script exits 0.
+    void runScriptQuitsAndEndsItsSession() {
+        QFETCH(bool, wholeGroup);
+        QFETCH(int, signal);
+        QFETCH(QString, name);
         QTemporaryDir home;
         QProcessEnvironment env = baseEnvironment(home.path());
         env.insert("DABSWELL_RUN_PREBUILT", "1");
         env.insert("BUILD_DIR", qEnvironmentVariable("DABSWELL_BUILD"));
         QProcess script;
         script.setProcessEnvironment(env);
+        // The script leads a process group of its own, as a terminal's foreground job does.
+        script.setChildProcessModifier([] { ::setpgid(0, 0); });
         script.start(qEnvironmentVariable("DABSWELL_ROOT") + "/scripts/run", {});
         QString seen;
         QVERIFY2(waitForOutput(script, seen, "tap detection", 30000), qPrintable(seen));
@@ -226,11 +292,14 @@ private slots:
                     ::kill(static_cast<pid_t>(pid), SIGKILL);
         });
         QVERIFY2(tree.size() >= 5, qPrintable(QString::number(tree.size()))); // Xvfb, openbox, …
-        ::kill(static_cast<pid_t>(script.processId()), SIGTERM);
+        const pid_t pid = static_cast<pid_t>(script.processId());
+        ::kill(wholeGroup ? -pid : pid, signal);
         QVERIFY(script.waitForFinished(15000));
         seen += QString::fromUtf8(script.readAllStandardOutput());
         seen += QString::fromUtf8(script.readAllStandardError());
-        QVERIFY2(seen.contains("Dabswell: SIGTERM — quitting"), qPrintable(seen));
+        QVERIFY2(seen.contains("Dabswell: " + name + " — quitting"), qPrintable(seen));
+        QVERIFY2(!seen.contains("X I/O error") && !seen.contains("XIO"), qPrintable(seen));
+        QCOMPARE(script.exitStatus(), QProcess::NormalExit);
         QCOMPARE(script.exitCode(), 0);
         QStringList left;
         QDeadlineTimer deadline(5000);

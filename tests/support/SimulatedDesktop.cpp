@@ -108,16 +108,17 @@ void SimulatedDesktop::openApplication(const QString& applicationPath) {
     record(QStringLiteral("openApplication ") + applicationPath);
 }
 
-bool SimulatedDesktop::openUrl(const QUrl& url) {
+OpenResult SimulatedDesktop::openUrl(const QUrl& url) {
     record(QStringLiteral("openUrl ") + url.toString());
-    return true;
+    return urlOpening;
 }
 
-void SimulatedDesktop::activateFileViewerSelecting(const QList<QUrl>& fileUrls) {
+OpenResult SimulatedDesktop::activateFileViewerSelecting(const QList<QUrl>& fileUrls) {
     QStringList paths;
     for (const auto& u : fileUrls)
         paths << u.toString();
     record(QStringLiteral("reveal ") + paths.join(QLatin1Char(',')));
+    return fileViewerOpening;
 }
 
 // --- ApplicationFolders ---------------------------------------------------------------------
@@ -173,6 +174,12 @@ std::shared_ptr<const ApplicationEntryReader> SimulatedDesktop::entryReader(int 
 bool SimulatedDesktop::isProcessTrusted() const {
     record(QStringLiteral("isProcessTrusted"));
     return trusted;
+}
+
+std::optional<QString> SimulatedDesktop::untrustedReason() const {
+    if (trusted)
+        return std::nullopt;
+    return untrustedBecause;
 }
 
 bool SimulatedDesktop::isProcessTrustedWithPrompt() {

@@ -63,6 +63,9 @@ public:
 
     bool trusted = true;
     bool trustedAfterPrompt = false; // what the prompt makes of an untrusted process
+    QString untrustedBecause = QStringLiteral("not trusted"); // the reason while untrusted
+    OpenResult urlOpening;                                    // what openUrl answers
+    OpenResult fileViewerOpening; // what activateFileViewerSelecting answers
     bool screenCaptureGranted = true;
     bool screenCaptureRequestAnswer = true;
     bool windowListAvailable = true;
@@ -96,8 +99,8 @@ public:
     bool hide(const RunningApplication& app) override;
     std::optional<QString> urlForApplication(const QString& bundleIdentifier) const override;
     void openApplication(const QString& applicationPath) override;
-    bool openUrl(const QUrl& url) override;
-    void activateFileViewerSelecting(const QList<QUrl>& fileUrls) override;
+    OpenResult openUrl(const QUrl& url) override;
+    OpenResult activateFileViewerSelecting(const QList<QUrl>& fileUrls) override;
 
     // --- ApplicationFolders -----------------------------------------------------------------
     std::optional<std::vector<ApplicationFolderEntry>> listEntries() const override;
@@ -108,6 +111,7 @@ public:
     // --- Accessibility ----------------------------------------------------------------------
     bool isProcessTrusted() const override;
     bool isProcessTrustedWithPrompt() override;
+    std::optional<QString> untrustedReason() const override;
     AXWindowsResult windowsOfApplication(std::int32_t pid) override;
     std::optional<QString> title(const AXWindowElement& window) override;
     int setMinimized(const AXWindowElement& window, bool minimized) override;

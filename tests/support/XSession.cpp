@@ -115,6 +115,8 @@ bool XSession::start(const Options& options) {
         return false;
     }
     display_ = QStringLiteral(":%1").arg(number);
+    if (!options.windowManager)
+        return true;
 
     QDir(scratch_.path()).mkpath(QStringLiteral("config/openbox"));
     const QString rc = scratch_.filePath(QStringLiteral("config/openbox/rc.xml"));

@@ -22,6 +22,8 @@ public:
     struct Options {
         int desktops = 4;
         QString screen = QStringLiteral("1280x800x24");
+        // False: a bare X server, with no window manager at all.
+        bool windowManager = true;
     };
 
     XSession() = default;

@@ -32,6 +32,19 @@ bool X11Accessibility::isProcessTrustedWithPrompt() {
     return trusted;
 }
 
+std::optional<QString> X11Accessibility::untrustedReason() const {
+    const QString needs = QStringLiteral("Dabswell needs a window manager with EWMH support and "
+                                         "the XTest extension; there is nothing to grant on "
+                                         "X11.");
+    if (x_.hasError())
+        return QStringLiteral("The connection to the X display is lost. ") + needs;
+    if (!x_.hasEwmhWindowManager())
+        return QStringLiteral("No window manager with EWMH support is running. ") + needs;
+    if (!x_.hasXTest())
+        return QStringLiteral("The X server lacks the XTest extension. ") + needs;
+    return std::nullopt;
+}
+
 AXWindowsResult X11Accessibility::windowsOfApplication(std::int32_t pid) {
     if (x_.hasError())
         return {AXErrorCode::cannotComplete, std::nullopt};

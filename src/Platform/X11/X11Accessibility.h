@@ -13,6 +13,7 @@ public:
 
     bool isProcessTrusted() const override;
     bool isProcessTrustedWithPrompt() override;
+    std::optional<QString> untrustedReason() const override;
     AXWindowsResult windowsOfApplication(std::int32_t pid) override;
     std::optional<QString> title(const AXWindowElement& window) override;
     int setMinimized(const AXWindowElement& window, bool minimized) override;

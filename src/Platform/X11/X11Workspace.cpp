@@ -3,6 +3,7 @@
 #include "Platform/Log.h"
 #include "Platform/X11/DesktopEntries.h"
 #include "Platform/X11/RunningProcesses.h"
+#include "Platform/X11/SettingsPanels.h"
 #include "Platform/X11/UriLauncher.h"
 
 namespace dabswell::x11 {
@@ -104,25 +105,47 @@ void X11Workspace::openApplication(const QString& applicationPath) {
                  error);
 }
 
-bool X11Workspace::openUrl(const QUrl& url) {
-    const QString error = UriLauncher::openUri(url.toString(QUrl::FullyEncoded));
+OpenResult X11Workspace::openUrl(const QUrl& url) {
+    const QString link = url.toString(QUrl::FullyEncoded);
+    if (SettingsPanels::isSettingsLink(link)) {
+        const std::optional<QString> panel =
+            SettingsPanels::entryFor(link, qEnvironmentVariable("XDG_CURRENT_DESKTOP"));
+        if (!panel) {
+            Log::out(QStringLiteral("Workspace: no settings panel on this desktop for ") + link);
+            return {OpenResult::Outcome::noSettingsPanel,
+                    QStringLiteral("no settings panel on this desktop for ") + link};
+        }
+        const QString error = DesktopEntries::launch(*panel, x_.displayName());
+        if (error.isEmpty()) {
+            Log::out(QStringLiteral("Workspace: opened ") + *panel + QStringLiteral(" for ") +
+                     link);
+            return {};
+        }
+        Log::out(QStringLiteral("Workspace: could not open ") + *panel + QStringLiteral(": ") +
+                 error);
+        return {OpenResult::Outcome::failed, error};
+    }
+    const QString error = UriLauncher::openUri(link);
     if (error.isEmpty())
-        return true;
+        return {};
     Log::out(QStringLiteral("Workspace: could not open link: ") + error);
-    return false;
+    return {OpenResult::Outcome::failed, error};
 }
 
-void X11Workspace::activateFileViewerSelecting(const QList<QUrl>& fileUrls) {
+OpenResult X11Workspace::activateFileViewerSelecting(const QList<QUrl>& fileUrls) {
+    OpenResult result;
     for (const QUrl& url : fileUrls) {
-        if (!url.isLocalFile()) {
-            Log::out(QStringLiteral("Workspace: not a local file: ") +
-                     url.toString(QUrl::FullyEncoded));
+        QString error;
+        if (!url.isLocalFile())
+            error = QStringLiteral("not a local file: ") + url.toString(QUrl::FullyEncoded);
+        else
+            error = UriLauncher::revealFile(url.toLocalFile());
+        if (error.isEmpty())
             continue;
-        }
-        const QString error = UriLauncher::revealFile(url.toLocalFile());
-        if (!error.isEmpty())
-            Log::out(QStringLiteral("Workspace: could not show file: ") + error);
+        Log::out(QStringLiteral("Workspace: could not show file: ") + error);
+        result = {OpenResult::Outcome::failed, error};
     }
+    return result;
 }
 
 } // namespace dabswell::x11

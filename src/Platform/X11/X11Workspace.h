@@ -16,8 +16,8 @@ public:
     bool hide(const RunningApplication& app) override;
     std::optional<QString> urlForApplication(const QString& bundleIdentifier) const override;
     void openApplication(const QString& applicationPath) override;
-    bool openUrl(const QUrl& url) override;
-    void activateFileViewerSelecting(const QList<QUrl>& fileUrls) override;
+    OpenResult openUrl(const QUrl& url) override;
+    OpenResult activateFileViewerSelecting(const QList<QUrl>& fileUrls) override;
 
 private:
     XConnection& x_;

@@ -8,6 +8,7 @@
 #include "Views/Editor/EditorWidgets.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/PointFont.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 
@@ -93,6 +94,9 @@ BindingRecordingSection::BindingRecordingSection(PositionRecorder& recorder,
     column->addWidget(legacyRow_);
 
     column->addWidget(W::divider(this));
+
+    // While no tap can come, the card says why; Record stays, for the pad that comes later.
+    column->addWidget(new TouchpadNotice(trackpad_, TouchpadNotice::Look::boxed, this));
 
     // Controls: countdown, capture or the record button, by the recorder's state.
     countdownColumn_ = new QWidget(this);

@@ -7,6 +7,7 @@
 #include "Views/Look/Controls.h"
 #include "Views/Look/FormSlider.h"
 #include "Views/Look/Labels.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -188,29 +189,9 @@ QWidget* GeneralSettingsView::makeLiveTapReadout(QWidget* parent) {
     column->addWidget(hintRow_);
 
     // In the hint's place while no touchpad can be read: why, and what to do about it.
-    touchpadProblem_ = new QWidget(box);
+    touchpadProblem_ =
+        new TouchpadNotice(coordinator_.trackpad(), TouchpadNotice::Look::plain, box);
     touchpadProblem_->setObjectName(QStringLiteral("readoutTouchpadProblem"));
-    auto* problem = new QVBoxLayout(touchpadProblem_);
-    problem->setContentsMargins(0, 0, 0, 0);
-    problem->setSpacing(4);
-    auto* problemRow = new QHBoxLayout;
-    problemRow->setSpacing(6);
-    auto* problemSymbol = new QLabel(touchpadProblem_);
-    problemSymbol->setObjectName(QStringLiteral("readoutProblemSymbol"));
-    problemSymbol->setProperty("symbolName", QStringLiteral("xmark.circle.fill"));
-    problemSymbol->setPixmap(
-        Symbols::pixmap(QStringLiteral("xmark.circle.fill"), kSymbolSize, Style::orange()));
-    problemRow->addWidget(problemSymbol, 0, Qt::AlignVCenter);
-    problemReason_ =
-        Labels::wrapping(QString(), TextStyle::Caption, Foreground::Primary, touchpadProblem_);
-    problemReason_->setObjectName(QStringLiteral("readoutProblemReason"));
-    problemReason_->setFont(Style::semibold(Style::font(TextStyle::Caption)));
-    problemRow->addWidget(problemReason_, 1);
-    problem->addLayout(problemRow);
-    problemFix_ =
-        Labels::wrapping(QString(), TextStyle::Caption, Foreground::Secondary, touchpadProblem_);
-    problemFix_->setObjectName(QStringLiteral("readoutProblemFix"));
-    problem->addWidget(problemFix_);
     column->addWidget(touchpadProblem_);
 
     tapRow_ = new QWidget(box);
@@ -260,26 +241,9 @@ void GeneralSettingsView::refresh() {
 
 void GeneralSettingsView::refreshReadout() {
     const auto tap = coordinator_.lastTap();
-    const MultitouchManager::TouchpadStatus& pad = coordinator_.trackpad().touchpadStatus();
-    const bool unreadable = pad.kind != MultitouchManager::TouchpadStatus::Kind::readable;
+    const bool unreadable = touchpadProblem_->hasProblem();
     hintRow_->setVisible(!tap.has_value() && !unreadable);
-    touchpadProblem_->setVisible(!tap.has_value() && unreadable);
-    if (unreadable) {
-        const bool denied = pad.kind == MultitouchManager::TouchpadStatus::Kind::noPermission;
-        problemReason_->setText(
-            denied ? QStringLiteral("No permission to read the touchpad %1 — taps cannot be "
-                                    "detected.")
-                         .arg(pad.devnode)
-                   : QStringLiteral("No touchpad found — taps cannot be detected."));
-        problemFix_->setText(
-            QStringLiteral("%1Give your user read access to the touchpad with the udev rule in "
-                           "the README: /etc/udev/rules.d/70-dabswell-touchpad.rules with "
-                           "ENV{ID_INPUT_TOUCHPAD}==\"1\", TAG+=\"uaccess\", then log out and in "
-                           "again.")
-                .arg(denied ? QString()
-                            : QStringLiteral("If this computer has a touchpad, Dabswell may not "
-                                             "be allowed to see it. ")));
-    }
+    touchpadProblem_->setWanted(!tap.has_value());
     tapRow_->setVisible(tap.has_value());
     if (!tap)
         return;

@@ -10,6 +10,7 @@ namespace dabswell {
 
 class AppSettings;
 class AppCoordinator;
+class TouchpadNotice;
 
 // The General section: tap detection, palm rejection with its threshold and a live readout of
 // the last tap judged against it, and the walkthrough's completion flag. It keeps no state:
@@ -40,9 +41,7 @@ private:
     QSlider* slider_ = nullptr;
     QCheckBox* onboarding_ = nullptr;
     QWidget* hintRow_ = nullptr;
-    QWidget* touchpadProblem_ = nullptr;
-    QLabel* problemReason_ = nullptr;
-    QLabel* problemFix_ = nullptr;
+    TouchpadNotice* touchpadProblem_ = nullptr;
     QWidget* tapRow_ = nullptr;
     QLabel* tapSymbol_ = nullptr;
     QLabel* tapValue_ = nullptr;

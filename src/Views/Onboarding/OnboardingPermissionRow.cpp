@@ -57,6 +57,14 @@ OnboardingPermissionRow::OnboardingPermissionRow(const QString& key, const QStri
     text->setTextFormat(Qt::PlainText);
     Style::apply(text, TextStyle::Caption, Foreground::Secondary);
     column->addWidget(text);
+    // Why the permission is missing here, when the system says (hidden otherwise).
+    reason_ = new WrappingLabel(QString(), this);
+    reason_->setObjectName(QStringLiteral("onboarding.reason.") + key);
+    reason_->setTextFormat(Qt::PlainText);
+    Style::apply(reason_, TextStyle::Caption, Foreground::Primary);
+    Style::setForeground(reason_, Style::orange());
+    reason_->hide();
+    column->addWidget(reason_);
 
     column->addSpacing(2);
     grant_ = ButtonStyles::make(QStringLiteral("Grant + Open Settings"),
@@ -76,6 +84,11 @@ void OnboardingPermissionRow::setGranted(PermissionStatus::Status granted) {
     PermissionStatus::showTag(*statusTag_, granted, tag_);
     grant_->setText(granted.value_or(false) ? QStringLiteral("Re-open Settings")
                                             : QStringLiteral("Grant + Open Settings"));
+}
+
+void OnboardingPermissionRow::setReason(const QString& reason) {
+    reason_->setText(reason);
+    reason_->setVisible(!reason.isEmpty());
 }
 
 } // namespace dabswell

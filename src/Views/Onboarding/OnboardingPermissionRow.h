@@ -9,6 +9,7 @@ namespace dabswell {
 
 class CapsuleTag;
 class SymbolLabel;
+class WrappingLabel;
 
 // One permission on the walkthrough's permissions step: status icon, coloured symbol, title,
 // status tag (its own wording while not granted), description and the Grant button. Object
@@ -23,6 +24,9 @@ public:
     void setGranted(PermissionStatus::Status granted);
     PermissionStatus::Status granted() const { return granted_; }
 
+    // Why it is not granted, shown below the description; empty hides it.
+    void setReason(const QString& reason);
+
 signals:
     void grantClicked();
 
@@ -30,6 +34,7 @@ private:
     QString tag_;
     PermissionStatus::Status granted_;
     SymbolLabel* statusIcon_ = nullptr;
+    WrappingLabel* reason_ = nullptr;
     CapsuleTag* statusTag_ = nullptr;
     QPushButton* grant_ = nullptr;
 };

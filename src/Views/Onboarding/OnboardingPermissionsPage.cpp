@@ -2,10 +2,12 @@
 
 #include "Managers/PermissionsManager.h"
 #include "Views/Look/ButtonStyles.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Onboarding/OnboardingPermissionRow.h"
+#include "Views/Permissions/OpenFailureAlert.h"
 
 #include <QFontInfo>
 #include <QHBoxLayout>
@@ -20,6 +22,7 @@ using Style::TextStyle;
 } // namespace
 
 OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permissions,
+                                                     const MultitouchManager* trackpad,
                                                      QWidget* parent)
     : QWidget(parent), permissions_(permissions) {
     setObjectName(QStringLiteral("onboarding.permissionsStep"));
@@ -49,14 +52,19 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
     header->addLayout(headerText, 1);
     column->addLayout(header);
 
+    if (trackpad)
+        column->addWidget(new TouchpadNotice(*trackpad, TouchpadNotice::Look::boxed, this));
+
     accessibility_ = new OnboardingPermissionRow(
         QStringLiteral("accessibility"), QStringLiteral("accessibility"), Style::orange(),
         QStringLiteral("Accessibility"), QStringLiteral("Required"),
         QStringLiteral("Lets Dabswell post keystrokes and raise windows. Without this, no action "
                        "will fire."),
         this);
-    connect(accessibility_, &OnboardingPermissionRow::grantClicked, &permissions_,
-            &PermissionsManager::grantAccessibility);
+    connect(accessibility_, &OnboardingPermissionRow::grantClicked, this, [this] {
+        OpenFailureAlert::showIfFailed(permissions_.grantAccessibility(),
+                                       OpenFailureAlert::Subject::permissionPane, this);
+    });
     column->addWidget(accessibility_);
 
     automation_ = new OnboardingPermissionRow(
@@ -67,8 +75,10 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
                        "silently no-op. Also used as a fallback for Focus Specific Window."),
         this);
     automation_->setGranted(std::nullopt);
-    connect(automation_, &OnboardingPermissionRow::grantClicked, &permissions_,
-            &PermissionsManager::grantAppleEvents);
+    connect(automation_, &OnboardingPermissionRow::grantClicked, this, [this] {
+        OpenFailureAlert::showIfFailed(permissions_.grantAppleEvents(),
+                                       OpenFailureAlert::Subject::permissionPane, this);
+    });
     column->addWidget(automation_);
 
     screenRecording_ = new OnboardingPermissionRow(
@@ -80,8 +90,10 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
                        "right window by title). Only needed if you bind the Focus Specific Window "
                        "action."),
         this);
-    connect(screenRecording_, &OnboardingPermissionRow::grantClicked, &permissions_,
-            &PermissionsManager::grantScreenRecording);
+    connect(screenRecording_, &OnboardingPermissionRow::grantClicked, this, [this] {
+        OpenFailureAlert::showIfFailed(permissions_.grantScreenRecording(),
+                                       OpenFailureAlert::Subject::permissionPane, this);
+    });
     column->addWidget(screenRecording_);
 
     column->addSpacing(4);
@@ -103,7 +115,10 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
         ButtonStyles::make(QStringLiteral("Reveal in Finder"), QStringLiteral("magnifyingglass"),
                            ButtonStyles::Look::Bordered, ButtonStyles::Size::Small, this);
     reveal->setObjectName(QStringLiteral("onboarding.reveal"));
-    connect(reveal, &QPushButton::clicked, &permissions_, &PermissionsManager::revealAppInFinder);
+    connect(reveal, &QPushButton::clicked, this, [this] {
+        OpenFailureAlert::showIfFailed(permissions_.revealAppInFinder(),
+                                       OpenFailureAlert::Subject::fileViewer, this);
+    });
     hint->addWidget(reveal);
     column->addLayout(hint);
 
@@ -129,6 +144,7 @@ OnboardingPermissionsPage::OnboardingPermissionsPage(PermissionsManager& permiss
 
 void OnboardingPermissionsPage::refresh() {
     accessibility_->setGranted(permissions_.accessibilityGranted());
+    accessibility_->setReason(permissions_.accessibilityMissingReason().value_or(QString()));
     screenRecording_->setGranted(permissions_.screenRecordingGranted());
 }
 

@@ -4,6 +4,7 @@
 
 namespace dabswell {
 
+class MultitouchManager;
 class OnboardingPermissionRow;
 class PermissionsManager;
 
@@ -13,7 +14,10 @@ class PermissionsManager;
 class OnboardingPermissionsPage : public QWidget {
     Q_OBJECT
 public:
-    explicit OnboardingPermissionsPage(PermissionsManager& permissions, QWidget* parent = nullptr);
+    // trackpad: whose unreadable touchpad the page explains; none: no touchpad notice.
+    explicit OnboardingPermissionsPage(PermissionsManager& permissions,
+                                       const MultitouchManager* trackpad = nullptr,
+                                       QWidget* parent = nullptr);
 
     void refresh();
 

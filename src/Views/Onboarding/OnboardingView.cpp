@@ -1,10 +1,12 @@
 #include "Views/Onboarding/OnboardingView.h"
 
+#include "Managers/MultitouchManager.h"
 #include "Managers/PermissionsManager.h"
 #include "Models/AppSettings.h"
 #include "Platform/UserDefaults.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Labels.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
@@ -160,6 +162,15 @@ void OnboardingView::recheckPermissions() {
     permissions_.checkScreenRecording();
 }
 
+void OnboardingView::showTouchpadNotices(const MultitouchManager& trackpad) {
+    if (trackpad_)
+        return;
+    trackpad_ = &trackpad;
+    connect(trackpad_, &MultitouchManager::touchpadStatusChanged, this,
+            &OnboardingView::refreshDonePage);
+    showStep();
+}
+
 void OnboardingView::showStep() {
     accessibilitySummary_ = nullptr;
     screenRecordingSummary_ = nullptr;
@@ -173,7 +184,7 @@ void OnboardingView::showStep() {
         page_ = welcomeStep();
         break;
     case 1:
-        page_ = new OnboardingPermissionsPage(permissions_);
+        page_ = new OnboardingPermissionsPage(permissions_, trackpad_);
         break;
     case 2:
         page_ = doneStep();
@@ -259,17 +270,23 @@ QWidget* OnboardingView::doneStep() {
     auto* outer = new QVBoxLayout(page);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->setSpacing(24);
-    outer->addWidget(new SymbolLabel(QStringLiteral("checkmark.circle.fill"), kHeroSymbolSize,
-                                     Style::green(), page),
-                     0, Qt::AlignHCenter);
+    doneSymbol_ = new SymbolLabel(QStringLiteral("checkmark.circle.fill"), kHeroSymbolSize,
+                                  Style::green(), page);
+    doneSymbol_->setObjectName(QStringLiteral("onboarding.doneSymbol"));
+    outer->addWidget(doneSymbol_, 0, Qt::AlignHCenter);
 
     auto* titles = column(8);
-    titles->addWidget(heading(QStringLiteral("All Set"), page));
-    auto* ready = Labels::text(QStringLiteral("Dabswell is ready"), TextStyle::Body,
-                               Foreground::Secondary, page);
-    ready->setAlignment(Qt::AlignHCenter);
-    titles->addWidget(ready);
+    doneHeading_ = heading(QStringLiteral("All Set"), page);
+    doneHeading_->setObjectName(QStringLiteral("onboarding.doneHeading"));
+    titles->addWidget(doneHeading_);
+    doneSubtitle_ = Labels::wrapping(QStringLiteral("Dabswell is ready"), TextStyle::Body,
+                                     Foreground::Secondary, page);
+    doneSubtitle_->setObjectName(QStringLiteral("onboarding.doneSubtitle"));
+    doneSubtitle_->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    titles->addWidget(doneSubtitle_);
     outer->addLayout(titles);
+    if (trackpad_)
+        outer->addWidget(new TouchpadNotice(*trackpad_, TouchpadNotice::Look::boxed, page));
 
     auto* summary = column(8);
     accessibilitySummary_ = new OnboardingSummaryRow(QStringLiteral("Accessibility"), page);
@@ -296,6 +313,16 @@ QWidget* OnboardingView::doneStep() {
 void OnboardingView::refreshDonePage() {
     if (!accessibilitySummary_ || !screenRecordingSummary_)
         return;
+    // No readiness is claimed while no tap can come.
+    const bool noTaps = trackpad_ && trackpad_->touchpadStatus().kind !=
+                                         MultitouchManager::TouchpadStatus::Kind::readable;
+    doneSymbol_->setSymbol(noTaps ? QStringLiteral("exclamationmark.triangle.fill")
+                                  : QStringLiteral("checkmark.circle.fill"),
+                           noTaps ? Style::orange() : Style::green());
+    doneHeading_->setText(noTaps ? QStringLiteral("Almost Set") : QStringLiteral("All Set"));
+    doneSubtitle_->setText(noTaps ? QStringLiteral("Dabswell runs, but cannot detect taps until "
+                                                   "it can read the touchpad.")
+                                  : QStringLiteral("Dabswell is ready"));
     const auto value = [](bool granted) {
         return granted ? QStringLiteral("Granted") : QStringLiteral("Not granted");
     };

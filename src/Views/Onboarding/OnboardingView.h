@@ -4,12 +4,15 @@
 #include <functional>
 
 class QPushButton;
+class QLabel;
 class QScrollArea;
 class QVBoxLayout;
 
 namespace dabswell {
 
 class AppSettings;
+class MultitouchManager;
+class SymbolLabel;
 class OnboardingPermissionsPage;
 class OnboardingSummaryRow;
 class PermissionsManager;
@@ -39,6 +42,8 @@ public:
     void complete();
 
     QWidget* page() const { return page_; }
+    // From now on the permissions and done steps say so while this touchpad cannot be read.
+    void showTouchpadNotices(const MultitouchManager& trackpad);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -64,6 +69,10 @@ private:
     QVBoxLayout* holderLayout_ = nullptr;
     QWidget* container_ = nullptr;
     QWidget* page_ = nullptr;
+    const MultitouchManager* trackpad_ = nullptr;
+    SymbolLabel* doneSymbol_ = nullptr;
+    QLabel* doneHeading_ = nullptr;
+    QLabel* doneSubtitle_ = nullptr;
     OnboardingSummaryRow* accessibilitySummary_ = nullptr;
     OnboardingSummaryRow* screenRecordingSummary_ = nullptr;
     StepDots* dots_ = nullptr;

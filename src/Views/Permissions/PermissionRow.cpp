@@ -56,6 +56,14 @@ PermissionRow::PermissionRow(const QString& key, const QString& symbolName, cons
     text->setTextFormat(Qt::PlainText);
     Style::apply(text, TextStyle::Caption, Foreground::Secondary);
     column->addWidget(text);
+    // Why the permission is missing here, when the system says (hidden otherwise).
+    reason_ = new WrappingLabel(QString(), this);
+    reason_->setObjectName(QStringLiteral("perm.reason.") + key);
+    reason_->setTextFormat(Qt::PlainText);
+    Style::apply(reason_, TextStyle::Caption, Foreground::Primary);
+    Style::setForeground(reason_, Style::orange());
+    reason_->hide();
+    column->addWidget(reason_);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(6);
@@ -84,6 +92,11 @@ void PermissionRow::setStatus(PermissionStatus::Status status) {
     status_ = status;
     statusIcon_->setSymbol(PermissionStatus::symbolName(status), PermissionStatus::color(status));
     PermissionStatus::showTag(*tag_, status, QStringLiteral("Not Granted"));
+}
+
+void PermissionRow::setReason(const QString& reason) {
+    reason_->setText(reason);
+    reason_->setVisible(!reason.isEmpty());
 }
 
 } // namespace dabswell

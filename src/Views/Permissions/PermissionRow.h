@@ -9,6 +9,7 @@ namespace dabswell {
 
 class CapsuleTag;
 class SymbolLabel;
+class WrappingLabel;
 
 // One permission on the Permissions screen: its status icon, symbol, title and status tag,
 // what it is for, and the Grant and Reveal buttons. Object names end in the row's key.
@@ -22,6 +23,9 @@ public:
     void setStatus(PermissionStatus::Status status);
     PermissionStatus::Status status() const { return status_; }
 
+    // Why it is not granted, shown below the description; empty hides it.
+    void setReason(const QString& reason);
+
 signals:
     void grantClicked();
     void revealClicked();
@@ -29,6 +33,7 @@ signals:
 private:
     PermissionStatus::Status status_;
     SymbolLabel* statusIcon_ = nullptr;
+    WrappingLabel* reason_ = nullptr;
     CapsuleTag* tag_ = nullptr;
 };
 

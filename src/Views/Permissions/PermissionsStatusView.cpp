@@ -6,12 +6,14 @@
 #include "Platform/PlatformServices.h"
 #include "Platform/SystemEventsScript.h"
 #include "Views/Look/ButtonStyles.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/CapsuleTag.h"
 #include "Views/Look/Labels.h"
 #include "Views/Look/RoundedBox.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"
+#include "Views/Permissions/OpenFailureAlert.h"
 #include "Views/Permissions/PermissionRow.h"
 
 #include <QApplication>
@@ -38,10 +40,11 @@ int pixelSize(TextStyle style) {
 }
 
 // A link that does not parse opens nothing, silently.
-void openLink(Workspace& workspace, const QString& link) {
+std::optional<OpenResult> openLink(Workspace& workspace, const QString& link) {
     const QUrl url(link, QUrl::StrictMode);
     if (url.isValid() && !url.scheme().isEmpty())
-        workspace.openUrl(url);
+        return workspace.openUrl(url);
+    return std::nullopt;
 }
 
 QPushButton* smallButton(const char* name, const QString& text, const char* symbol,
@@ -124,6 +127,7 @@ void PermissionsStatusView::rebuild() {
 void PermissionsStatusView::refresh() {
     banner_->setVisible(permissions_.hasStuckPermissionState());
     accessibilityRow_->setStatus(permissions_.accessibilityGranted());
+    accessibilityRow_->setReason(permissions_.accessibilityMissingReason().value_or(QString()));
     screenRecordingRow_->setStatus(screenRecordingGranted_);
 }
 
@@ -145,6 +149,10 @@ QWidget* PermissionsStatusView::makeContent() {
                                         "permission must be granted once in System "
                                         "Settings."),
                          TextStyle::Caption, Foreground::Secondary, content));
+
+    if (services_.trackpad)
+        column->addWidget(
+            new TouchpadNotice(*services_.trackpad, TouchpadNotice::Look::boxed, content));
 
     banner_ = stuckBanner(content);
     column->addWidget(banner_);
@@ -267,7 +275,9 @@ QWidget* PermissionsStatusView::shortcutCheckRow(QWidget* parent) {
         smallButton("perm.openKeyboardShortcuts", QStringLiteral("Open Keyboard Shortcuts"),
                     "arrow.up.right.square", ButtonStyles::Look::Bordered, box);
     connect(open, &QPushButton::clicked, this, [this] {
-        openLink(services_.platform->workspace, QString::fromLatin1(keyboardShortcutsLink));
+        OpenFailureAlert::showIfFailed(
+            openLink(services_.platform->workspace, QString::fromLatin1(keyboardShortcutsLink)),
+            OpenFailureAlert::Subject::keyboardShortcuts, this);
     });
     column->addWidget(open, 0, Qt::AlignLeft);
     row->addLayout(column, 1);
@@ -344,10 +354,17 @@ void PermissionsStatusView::grant(const QString& settingsLink,
     QPointer<PermissionsStatusView> self(this);
     Clock* clock = &clock_;
     Workspace* workspace = &services_.platform->workspace;
-    PermissionsManager* permissions = &permissions_;
+    // The application may end meanwhile (its manager goes with it): then nothing is left to do.
+    QPointer<PermissionsManager> permissions(&permissions_);
     clock_.schedule(kSettingsLinkDelay, [=] {
-        openLink(*workspace, settingsLink);
+        if (!permissions)
+            return;
+        const auto opened = openLink(*workspace, settingsLink);
+        if (self)
+            OpenFailureAlert::showIfFailed(opened, OpenFailureAlert::Subject::permissionPane, self);
         clock->schedule(kRecheckAfterLink, [=] {
+            if (!permissions)
+                return;
             if (self) {
                 self->recheck();
                 return;
@@ -393,7 +410,9 @@ void PermissionsStatusView::requestScreenRecording() {
 void PermissionsStatusView::revealBundle() {
     const QString path = services_.bundlePath.isEmpty() ? QCoreApplication::applicationDirPath()
                                                         : services_.bundlePath;
-    services_.platform->workspace.activateFileViewerSelecting({QUrl::fromLocalFile(path)});
+    OpenFailureAlert::showIfFailed(
+        services_.platform->workspace.activateFileViewerSelecting({QUrl::fromLocalFile(path)}),
+        OpenFailureAlert::Subject::fileViewer, this);
 }
 
 QString PermissionsStatusView::bundleIdentifier() const {

@@ -12,6 +12,7 @@ class QVBoxLayout;
 namespace dabswell {
 
 class Clock;
+class MultitouchManager;
 class PermissionRow;
 class PermissionsManager;
 struct PlatformServices;
@@ -35,6 +36,8 @@ public:
         Clock* clock = nullptr;               // required
         QString bundlePath;                   // the bundle to reveal; empty: the program's folder
         std::function<void()> terminate;      // quits the application; none: the event loop's quit
+        // Whose unreadable touchpad the screen explains; none: no touchpad notice.
+        const MultitouchManager* trackpad = nullptr;
     };
 
     PermissionsStatusView(PermissionsManager& permissions, Services services,

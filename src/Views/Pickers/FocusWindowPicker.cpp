@@ -11,6 +11,7 @@
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Look/WrappingLabel.h"
+#include "Views/Permissions/OpenFailureAlert.h"
 #include "Views/Pickers/WindowPickerRow.h"
 
 #include <QHBoxLayout>
@@ -185,7 +186,9 @@ QWidget* FocusWindowPicker::makeListArea() {
     openScreenRecording_->setObjectName(QStringLiteral("windowPicker.openScreenRecording"));
     connect(openScreenRecording_, &QPushButton::clicked, this, [this] {
         if (platform_)
-            platform_->workspace.openUrl(QUrl(QString::fromLatin1(kScreenRecordingLink)));
+            OpenFailureAlert::showIfFailed(
+                platform_->workspace.openUrl(QUrl(QString::fromLatin1(kScreenRecordingLink))),
+                OpenFailureAlert::Subject::permissionPane, this);
     });
     errorColumn->addWidget(openScreenRecording_, 0, Qt::AlignLeft);
     errorRow->addLayout(errorColumn, 1);

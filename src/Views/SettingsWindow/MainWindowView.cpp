@@ -1,5 +1,6 @@
 #include "Views/SettingsWindow/MainWindowView.h"
 
+#include "Managers/AppCoordinator.h"
 #include "Views/General/GeneralSettingsView.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -107,6 +108,8 @@ QWidget* MainWindowView::makeDetail(NavigationSection section) {
         PermissionsStatusView::Services services = permissionsServices_;
         if (!services.platform)
             services.platform = platform_;
+        if (!services.trackpad && coordinator_)
+            services.trackpad = &coordinator_->trackpad();
         if (permissions_ && services.platform && services.clock)
             view = new PermissionsStatusView(*permissions_, std::move(services));
         else

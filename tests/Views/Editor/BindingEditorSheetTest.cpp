@@ -3,6 +3,7 @@
 #include "Managers/InstalledAppsProvider.h"
 #include "Managers/PositionRecorder.h"
 #include "Models/TapPositionMappings.h"
+#include "Views/Editor/BindingRecordingSection.h"
 #include "Views/Pad/TrackpadMapView.h"
 #include "Views/Pickers/AppPickerView.h"
 #include "Views/Pickers/FocusWindowPicker.h"
@@ -116,6 +117,19 @@ struct Editor {
                !recorder().isComplete() && recorder().capturedSamples().empty();
     }
 };
+
+// A touchpad library whose device has a readable pad only while padReadable says so.
+int padDevice = 0;
+bool padReadable = false;
+MTDeviceRef padCreate() {
+    return &padDevice;
+}
+void padRegister(MTDeviceRef, MTContactCallbackFunction) {}
+void padStart(MTDeviceRef, int) {}
+void padStop(MTDeviceRef) {}
+int padHasTouchpad(MTDeviceRef) {
+    return padReadable ? 1 : 0;
+}
 
 } // namespace
 
@@ -583,6 +597,34 @@ private slots:
     }
 
     // Three seconds of countdown on the recorder's clock, then the first tap is the position.
+    // While no tap can come the card says why, also while it waits for the tap; a pad that
+    // comes later takes the notice away and its tap is recorded.
+    void recordingCardExplainsAnUnreadableTouchpad() {
+        Editor e;
+        e.f.library.deviceCreateDefault = &padCreate;
+        e.f.library.registerContactFrameCallback = &padRegister;
+        e.f.library.deviceStart = &padStart;
+        e.f.library.deviceStop = &padStop;
+        e.f.library.deviceHasTouchpad = &padHasTouchpad;
+        padReadable = false;
+        QVERIFY(!e.shown("touchpadNotice"));
+        e.f.coordinator->trackpad().start();
+        QVERIFY(e.shown("touchpadNotice"));
+        QCOMPARE(e.text("touchpadNoticeReason"),
+                 QStringLiteral("No touchpad found — taps cannot be detected."));
+        QVERIFY(e.button("editor.record")->isEnabled());
+        e.pressRecord();
+        e.f.clock.advance(double(BindingRecordingSection::kCountdown));
+        QVERIFY(e.shown("editor.captureView"));
+        QVERIFY(e.shown("touchpadNotice"));
+
+        padReadable = true;
+        e.f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
+        QVERIFY(!e.shown("touchpadNotice"));
+        e.tap(0.25, 0.75);
+        QCOMPARE(e.editingState().samples, (std::vector<TapSample>{{0.25, 0.75}}));
+    }
+
     void recordingRunsThroughCountdownAndCapture() {
         Editor e(
             Mode::edit(binding("A", TapAction::hideAll, {{0.1, 0.2}, {0.3, 0.4}, {0.5, 0.6}})));

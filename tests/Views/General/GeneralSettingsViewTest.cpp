@@ -275,17 +275,38 @@ private slots:
 
     // While no touchpad can be read the readout says why and how to fix it, in the hint's place.
     void unreadableTouchpadShowsWhy_data() {
+        QTest::addColumn<QString>("library");
         QTest::addColumn<bool>("denied");
         QTest::addColumn<QString>("reason");
-        QTest::newRow("none found") << false << "No touchpad found — taps cannot be detected.";
+        QTest::addColumn<QString>("fixPart");
+        const QString access = "Give your user read access to the touchpad: copy the installed "
+                               "udev rule ";
+        QTest::newRow("none found")
+            << "loaded" << false << "No touchpad found — taps cannot be detected." << access;
         QTest::newRow("no permission")
-            << true
-            << "No permission to read the touchpad /dev/input/event5 — taps cannot be detected.";
+            << "loaded" << true
+            << "No permission to read the touchpad /dev/input/event5 — taps cannot be detected."
+            << access;
+        // A broken install is not a missing touchpad: it says where the library was looked for.
+        QTest::newRow("library missing")
+            << "missing" << false
+            << "The touchpad library could not be loaded — taps cannot be detected."
+            << "Dabswell looked for it at /nonexistent/libMultitouchSupport.so (";
     }
     void unreadableTouchpadShowsWhy() {
+        QFETCH(QString, library);
         QFETCH(bool, denied);
         QFETCH(QString, reason);
+        QFETCH(QString, fixPart);
         Screen s;
+        if (library == "loaded") {
+            s.f.library.deviceCreateDefault = &fakeCreate;
+            s.f.library.registerContactFrameCallback = &fakeRegister;
+            s.f.library.deviceStart = &fakeStart;
+            s.f.library.deviceStop = &fakeStop;
+            s.f.library.deviceHasTouchpad = &fakeDeviceHasTouchpad;
+            fakeHasTouchpad = 0;
+        }
         if (denied)
             s.f.library.listTouchpads = [] {
                 return std::vector<MultitouchLibrary::TouchpadNode>{{"/dev/input/event5", EACCES}};
@@ -295,11 +316,15 @@ private slots:
         s.f.coordinator->start();
         QVERIFY(!s.shown("readoutHint"));
         QVERIFY(s.shown("readoutTouchpadProblem"));
-        QCOMPARE(s.text("readoutProblemReason"), reason);
-        const QString fix = s.text("readoutProblemFix");
-        QVERIFY2(fix.contains(R"(ENV{ID_INPUT_TOUCHPAD}=="1", TAG+="uaccess")") &&
-                     fix.endsWith("then log out and in again."),
-                 qPrintable(fix));
+        QCOMPARE(s.text("touchpadNoticeReason"), reason);
+        const QString fix = s.text("touchpadNoticeFix");
+        QVERIFY2(fix.contains(fixPart), qPrintable(fix));
+        if (library == "loaded")
+            QVERIFY2(fix.contains("share/dabswell/70-dabswell-touchpad.rules to "
+                                  "/etc/udev/rules.d/") &&
+                         fix.contains("sudo usermod -aG input $USER") &&
+                         fix.endsWith("log out and in again."),
+                     qPrintable(fix));
         QVERIFY(s.shown("readoutTip"));
         QVERIFY(s.get<QCheckBox>("tapEnabledToggle")->isChecked()); // nothing else changes
         QVERIFY(s.shown("palmDetails"));

@@ -1,5 +1,7 @@
 #include "Views/Onboarding/OnboardingView.h"
 
+#include "Managers/MultitouchLibrary.h"
+#include "Managers/MultitouchManager.h"
 #include "Managers/PermissionsManager.h"
 #include "Models/AppSettings.h"
 #include "Views/Look/CapsuleTag.h"
@@ -13,6 +15,7 @@
 
 #include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QTest>
@@ -56,6 +59,35 @@ struct Walkthrough {
     bool shown(const QString& name) { return test::shownIn(view.get(), name); }
     int checks() { return desktop.callsMatching({"isProcessTrusted"}).size(); }
     int preflights() { return desktop.callsMatching({"preflightAccess"}).size(); }
+};
+} // namespace
+
+namespace {
+// A touchpad library whose device has a readable pad only while padReadable says so.
+int padDevice = 0;
+bool padReadable = false;
+MTDeviceRef padCreate() {
+    return &padDevice;
+}
+void padRegister(MTDeviceRef, MTContactCallbackFunction) {}
+void padStart(MTDeviceRef, int) {}
+void padStop(MTDeviceRef) {}
+int padHasTouchpad(MTDeviceRef) {
+    return padReadable ? 1 : 0;
+}
+
+struct Pad {
+    MultitouchLibrary library{QStringLiteral("/nonexistent/libMultitouchSupport.so")};
+    std::unique_ptr<MultitouchManager> manager;
+    explicit Pad(VirtualClock& clock) {
+        library.deviceCreateDefault = &padCreate;
+        library.registerContactFrameCallback = &padRegister;
+        library.deviceStart = &padStart;
+        library.deviceStop = &padStop;
+        library.deviceHasTouchpad = &padHasTouchpad;
+        library.listTouchpads = [] { return std::vector<MultitouchLibrary::TouchpadNode>{}; };
+        manager = std::make_unique<MultitouchManager>(clock, library);
+    }
 };
 } // namespace
 
@@ -287,6 +319,97 @@ private slots:
         // The walkthrough records no attempts and runs no reset tool.
         QVERIFY(!w.defaults.object(PermissionsManager::grantAttemptsKey));
         QVERIFY(w.desktop.callsMatching({"run"}).isEmpty());
+    }
+
+    // While no tap can come, both later steps say why and the last claims no readiness; a pad
+    // that becomes readable takes the notice away and the claim back.
+    void touchpadNoticeOnThePermissionsAndDoneSteps() {
+        Walkthrough w;
+        Pad pad(w.clock);
+        padReadable = false;
+        pad.manager->start();
+        w.view->showTouchpadNotices(*pad.manager);
+        w.show();
+        QVERIFY(!w.shown("touchpadNotice")); // the welcome page
+        w.click("onboarding.next");
+        QVERIFY(w.shown("touchpadNotice"));
+        QCOMPARE(w.get<QLabel>("touchpadNoticeReason")->text(),
+                 QStringLiteral("No touchpad found — taps cannot be detected."));
+        w.click("onboarding.next");
+        QVERIFY(w.shown("touchpadNotice"));
+        QCOMPARE(w.get<QLabel>("onboarding.doneHeading")->text(), QStringLiteral("Almost Set"));
+        const QString subtitle = w.get<QLabel>("onboarding.doneSubtitle")->text();
+        QVERIFY2(!subtitle.contains("ready"), qPrintable(subtitle));
+        QCOMPARE(w.get<SymbolLabel>("onboarding.doneSymbol")->symbolName(),
+                 QStringLiteral("exclamationmark.triangle.fill"));
+
+        padReadable = true;
+        w.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
+        QVERIFY(!w.shown("touchpadNotice"));
+        QCOMPARE(w.get<QLabel>("onboarding.doneHeading")->text(), QStringLiteral("All Set"));
+        QCOMPARE(w.get<QLabel>("onboarding.doneSubtitle")->text(),
+                 QStringLiteral("Dabswell is ready"));
+        w.click("onboarding.back");
+        QVERIFY(!w.shown("touchpadNotice"));
+    }
+
+    // The Accessibility row says why it is missing, as the system tells it.
+    void accessibilityRowShowsWhyItIsMissing() {
+        Walkthrough w;
+        w.desktop.trusted = false;
+        w.desktop.untrustedBecause = QStringLiteral("No window manager with EWMH support.");
+        w.show();
+        w.click("onboarding.next");
+        QVERIFY(w.shown("onboarding.reason.accessibility"));
+        QCOMPARE(w.get<QLabel>("onboarding.reason.accessibility")->text(),
+                 QStringLiteral("No window manager with EWMH support."));
+        w.desktop.trusted = true;
+        w.click("onboarding.recheck");
+        QVERIFY(!w.shown("onboarding.reason.accessibility"));
+    }
+
+    // A press that opens nothing says so on screen, and why nothing is needed.
+    void pressesThatOpenNothingSaySo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("presses");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        const int none = int(OpenResult::Outcome::noSettingsPanel);
+        const int failed = int(OpenResult::Outcome::failed);
+        const QString noPanel = "This desktop has no such settings panel: on X11 Dabswell needs "
+                                "no permission here.";
+        QTest::newRow("accessibility") << "onboarding.grant.accessibility" << 2 << none << noPanel;
+        QTest::newRow("automation") << "onboarding.grant.automation" << 2 << none << noPanel;
+        QTest::newRow("screen recording")
+            << "onboarding.grant.screenRecording" << 2 << none << noPanel;
+        QTest::newRow("reveal") << "onboarding.reveal" << 1 << failed
+                                << "No file manager could show Dabswell (no handler): on X11 "
+                                   "Dabswell needs no permission, so it need not be added to any "
+                                   "list.";
+    }
+    void pressesThatOpenNothingSaySo() {
+        QFETCH(QString, button);
+        QFETCH(int, presses);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        Walkthrough w;
+        w.desktop.trusted = false; // the first grant press asks, the second opens the pane
+        w.desktop.screenCaptureGranted = false;
+        w.desktop.urlOpening = {OpenResult::Outcome(outcome), QStringLiteral("no handler")};
+        w.desktop.fileViewerOpening = {OpenResult::Outcome(outcome), QStringLiteral("no handler")};
+        w.show();
+        w.click("onboarding.next");
+        for (int i = 0; i < presses; ++i) {
+            QVERIFY(!w.view->findChild<QMessageBox*>("openFailedAlert"));
+            w.click(button);
+        }
+        auto* alert = w.view->findChild<QMessageBox*>("openFailedAlert");
+        QVERIFY(alert);
+        QVERIFY(alert->isVisible());
+        QCOMPARE(alert->text(), message);
+        alert->button(QMessageBox::Ok) ? alert->button(QMessageBox::Ok)->click()
+                                       : alert->buttons().first()->click();
+        QTRY_VERIFY(!w.view->findChild<QMessageBox*>("openFailedAlert"));
     }
 
     void revealAndTheFinderHint() {

@@ -15,6 +15,7 @@
 #include "support/WidgetLookup.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QMessageBox>
 #include <QTest>
 
@@ -337,6 +338,67 @@ private slots:
         QCOMPARE(s.attempts(), 0);
     }
 
+    // A press that opens nothing says so on screen, and why nothing is needed here.
+    void pressesThatOpenNothingSaySo_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<int>("outcome");
+        QTest::addColumn<QString>("message");
+        const int none = int(OpenResult::Outcome::noSettingsPanel);
+        const int failed = int(OpenResult::Outcome::failed);
+        QTest::newRow("Grant + Open Settings")
+            << "perm.grant.accessibility" << none
+            << "This desktop has no such settings panel: on X11 Dabswell needs no permission "
+               "here.";
+        QTest::newRow("Open Keyboard Shortcuts")
+            << "perm.openKeyboardShortcuts" << none
+            << "This desktop has no keyboard shortcuts panel: on X11 Dabswell switches desktops "
+               "itself, so no shortcut is needed.";
+        QTest::newRow("panel that fails to start")
+            << "perm.openKeyboardShortcuts" << failed
+            << "The settings panel could not be opened: no such program";
+        QTest::newRow("Reveal Dabswell.app")
+            << "perm.reveal.screenRecording" << failed
+            << "No file manager could show Dabswell (no such program): on X11 Dabswell needs no "
+               "permission, so it need not be added to any list.";
+    }
+    void pressesThatOpenNothingSaySo() {
+        QFETCH(QString, button);
+        QFETCH(int, outcome);
+        QFETCH(QString, message);
+        Screen s;
+        s.desktop.urlOpening = {OpenResult::Outcome(outcome), QStringLiteral("no such program")};
+        s.desktop.fileViewerOpening = s.desktop.urlOpening;
+        s.show();
+        s.click(button);
+        s.clock.advance(PermissionsStatusView::kSettingsLinkDelay);
+        auto* alert = s.view->findChild<QMessageBox*>("openFailedAlert");
+        QVERIFY(alert);
+        QVERIFY(alert->isVisible());
+        QCOMPARE(alert->text(), message);
+        alert->buttons().first()->click();
+        QTRY_VERIFY(!s.view->findChild<QMessageBox*>("openFailedAlert"));
+        // A link that opens shows nothing.
+        s.desktop.urlOpening = {};
+        s.desktop.fileViewerOpening = {};
+        s.click(button);
+        s.clock.advance(PermissionsStatusView::kSettingsLinkDelay);
+        QVERIFY(!s.view->findChild<QMessageBox*>("openFailedAlert"));
+    }
+
+    // The Accessibility row says why it is missing, as the system tells it.
+    void accessibilityRowShowsWhyItIsMissing() {
+        Screen s;
+        s.desktop.trusted = false;
+        s.desktop.untrustedBecause = QStringLiteral("No window manager with EWMH support.");
+        s.show();
+        auto reason = [&s] { return s.view->findChild<QLabel*>("perm.reason.accessibility"); };
+        QVERIFY(reason()->isVisibleTo(s.view.get()));
+        QCOMPARE(reason()->text(), QStringLiteral("No window manager with EWMH support."));
+        s.desktop.trusted = true;
+        s.click("perm.recheckAll");
+        QVERIFY(!reason()->isVisibleTo(s.view.get()));
+    }
+
     // Leaving the section does not cancel the link or the manager's re-check.
     void delayedWorkOutlivesTheScreen() {
         Screen s;
@@ -347,6 +409,25 @@ private slots:
         s.clock.advance(1.3);
         QCOMPARE(s.opened(), QStringList{openCall(PermissionsManager::accessibilitySettingsLink)});
         QVERIFY(s.desktop.calls().contains("isProcessTrusted"));
+    }
+
+    // When the application ends meanwhile, the delayed link and re-check end with it.
+    void delayedWorkEndsWithTheApplication() {
+        VirtualClock clock;
+        UserDefaults defaults{QString()};
+        SimulatedDesktop desktop;
+        auto manager = std::make_unique<PermissionsManager>(desktop.services(), clock, defaults,
+                                                            kIdentifier, kBundle);
+        PermissionsStatusView::Services services;
+        services.platform = &desktop.services();
+        services.clock = &clock;
+        auto view = std::make_unique<PermissionsStatusView>(*manager, services);
+        view->findChild<QAbstractButton*>("perm.grant.accessibility")->click();
+        view.reset();
+        manager.reset();
+        desktop.clearCalls();
+        clock.advance(1.3);
+        QVERIFY(desktop.calls().isEmpty());
     }
 
     // The settings window's section: the application's manager, the window's platform and the
@@ -375,6 +456,24 @@ private slots:
         view->runReset();
         f.clock.advance(0.5);
         QCOMPARE(terminations, 1);
+    }
+
+    // The section says so while the application's touchpad cannot be read.
+    void settingsWindowSectionExplainsAnUnreadableTouchpad() {
+        test::CoordinatorFixture f;
+        SettingsWindow window(f.settings, f.permissionsFixture.manager(), *f.coordinator,
+                              &f.permissionsFixture.desktop.services());
+        window.show();
+        window.content()->select(NavigationSection::permissions);
+        QWidget* view = window.content()->detailView();
+        auto notice = [view] { return view->findChild<QWidget*>("touchpadNotice"); };
+        QVERIFY(notice());
+        QVERIFY(!notice()->isVisibleTo(view)); // readable until the engine has looked
+        f.coordinator->start();
+        QVERIFY(notice()->isVisibleTo(view));
+        QCOMPARE(view->findChild<QLabel*>("touchpadNoticeReason")->text(),
+                 QStringLiteral("The touchpad library could not be loaded — taps cannot be "
+                                "detected."));
     }
 };
 

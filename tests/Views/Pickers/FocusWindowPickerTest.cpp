@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
@@ -143,6 +144,16 @@ private slots:
             QCOMPARE(p.desktop.callsMatching({"openUrl"}),
                      QStringList({"openUrl x-apple.systempreferences:com.apple.preference."
                                   "security?Privacy_ScreenCapture"}));
+            QVERIFY(!p.view->findChild<QMessageBox*>("openFailedAlert"));
+            // A desktop without that pane says so on screen.
+            p.desktop.urlOpening = {OpenResult::Outcome::noSettingsPanel, QString()};
+            QTest::mouseClick(p.get<QPushButton>("windowPicker.openScreenRecording"),
+                              Qt::LeftButton);
+            auto* alert = p.view->findChild<QMessageBox*>("openFailedAlert");
+            QVERIFY(alert);
+            QCOMPARE(alert->text(), QStringLiteral("This desktop has no such settings panel: on "
+                                                   "X11 Dabswell needs no permission here."));
+            delete alert;
         }
     }
 
