@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -472,6 +473,11 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
     struct rlimit old {};
     ::getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Whatever the outcome, the limit does not outlive this test.
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    });
     const auto breakIt = [&] {
         if (fault == Fault::fileSizeLimit) {
             struct rlimit small = old;
@@ -511,7 +517,6 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
     QVERIFY(entries(folder, QStringLiteral("*.tmp-*")).isEmpty());
 
     mendIt();
-    std::signal(SIGXFSZ, oldHandler);
     QVERIFY(write(QStringLiteral("last"), 3));
     QVERIFY(!d.writeError());
     QCOMPARE(spy.size(), 2);
