@@ -198,6 +198,10 @@ bool TapPositionMappings::appendProfile(TapProfile profile) {
     std::optional<qsizetype> growth = elementSize(profile);
     if (growth && profiles_.empty())
         --*growth; // no comma before the first
+    if (auto refusal = refusalByGrowth(growth)) {
+        noteRefusal(std::move(refusal));
+        return false;
+    }
     profiles_.push_back(std::move(profile));
     const Encoded encoded = encodeForStoring(profiles_, growth);
     noteRefusal(encoded.refusal);
@@ -208,6 +212,27 @@ bool TapPositionMappings::appendProfile(TapProfile profile) {
     emit profilesChanged();
     saveProfiles(encoded);
     return true;
+}
+
+std::optional<qsizetype> TapPositionMappings::storedSize() {
+    // Known after the first change; once after start it takes an encoding.
+    if (!storedSize_) {
+        if (const auto bytes = TapModelCoding::encodeStoredProfiles(profiles_))
+            storedSize_ = bytes->size();
+    }
+    return storedSize_;
+}
+
+std::optional<QString> TapPositionMappings::refusalByGrowth(std::optional<qsizetype> growth) {
+    if (!growth)
+        return std::nullopt;
+    const auto before = storedSize();
+    if (!before)
+        return std::nullopt;
+    const qsizetype size = *before + *growth;
+    if (size > TapModelCoding::kMaxStoredBytes)
+        return tooLargeToStore(size, false);
+    return defaults_.dataWouldNotFit(key(kProfilesKey), size);
 }
 
 TapPositionMappings::Encoded
@@ -296,6 +321,10 @@ bool TapPositionMappings::editActiveBindings(qsizetype growth, std::optional<qsi
             noteRefusal(tooLargeToStore(least, true));
             return false;
         }
+    }
+    if (auto refusal = refusalByGrowth(growthBytes)) {
+        noteRefusal(std::move(refusal));
+        return false;
     }
     // Edited on a copy, so a list that cannot be stored is never shown.
     std::vector<TapPositionMapping> bindings = profiles_[*index].bindings;
@@ -386,6 +415,10 @@ void TapPositionMappings::renameProfile(QUuid id, const QString& name) {
     const auto after = elementSize(TapProfile{it->id, trimmed, {}});
     if (before && after)
         growth = *after - *before;
+    if (auto refusal = refusalByGrowth(growth)) {
+        noteRefusal(std::move(refusal));
+        return;
+    }
     QString previous = std::exchange(it->name, trimmed);
     const Encoded encoded = encodeForStoring(profiles_, growth);
     noteRefusal(encoded.refusal);

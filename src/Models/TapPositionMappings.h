@@ -92,6 +92,10 @@ private:
     };
     Encoded encodeForStoring(const std::vector<TapProfile>& list,
                              std::optional<qsizetype> growth = std::nullopt) const;
+    // The size of the stored list of the profiles as they are, when they can be encoded.
+    std::optional<qsizetype> storedSize();
+    // Why a change that adds growth bytes to that list cannot be stored, found without encoding.
+    std::optional<QString> refusalByGrowth(std::optional<qsizetype> growth);
     // Appends, announces and writes a profile; false when the list with it cannot be stored.
     bool appendProfile(TapProfile profile);
     // Takes the refusal of a change (or its absence) and announces a change of it.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstring>
 #include <new>
 #include <utility>
 
@@ -22,10 +23,13 @@ template <class Json> struct Parsed {
 };
 
 // Parses without throwing: a failure when the text is not JSON, nests too deep, or memory runs
-// out while building the value.
+// out while building the value. A NUL byte is never JSON; the parser would take it for the
+// end of the text and ignore what follows.
 template <class Json> Parsed<Json> parse(const char* begin, const char* end) {
     if (!withinDepth(begin, end))
         return {Json(Json::value_t::discarded), Failure::tooDeep};
+    if (std::memchr(begin, '\0', static_cast<std::size_t>(end - begin)))
+        return {Json(Json::value_t::discarded), Failure::notJson};
     try {
         Json value = Json::parse(begin, end, nullptr, /*allow_exceptions=*/false);
         const bool bad = value.is_discarded();

@@ -3,7 +3,7 @@
 #include "Platform/Base64.h"
 #include "Platform/BoundedJson.h"
 #include "Platform/CFormat.h"
-#include "Platform/JsonObjectMembers.h"
+#include "Platform/DefaultsFileReader.h"
 #include "Platform/Log.h"
 
 #include <QDateTime>
@@ -80,99 +80,8 @@ Json toJson(const QVariant& v) {
     }
 }
 
-std::optional<QByteArray> dataValue(const Json& j) {
-    if (j.size() != 1 || !j.contains(kDataTag) || !j[kDataTag].is_string())
-        return std::nullopt;
-    auto decoded = QByteArray::fromBase64Encoding(
-        QByteArray::fromStdString(j[kDataTag].get_ref<const std::string&>()),
-        QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded)
-        return std::nullopt;
-    return std::move(decoded.decoded);
-}
-
-// Depth is bounded by the reader, so the recursion is too.
-QVariant fromJson(const Json& j) {
-    if (j.is_boolean())
-        return j.get<bool>();
-    if (j.is_number_unsigned()) {
-        const auto u = j.get<std::uint64_t>();
-        if (u > static_cast<std::uint64_t>(std::numeric_limits<qint64>::max()))
-            return QVariant::fromValue<quint64>(u);
-        return QVariant::fromValue<qint64>(static_cast<qint64>(u));
-    }
-    if (j.is_number_integer())
-        return QVariant::fromValue<qint64>(j.get<qint64>());
-    if (j.is_number())
-        return j.get<double>();
-    if (j.is_string())
-        return QString::fromStdString(j.get<std::string>());
-    if (j.is_array()) {
-        QVariantList list;
-        for (const Json& e : j)
-            list.push_back(fromJson(e));
-        return list;
-    }
-    if (j.is_object()) {
-        if (auto data = dataValue(j))
-            return std::move(*data);
-        QVariantMap m;
-        for (auto it = j.begin(); it != j.end(); ++it)
-            m.insert(QString::fromStdString(it.key()), fromJson(it.value()));
-        return m;
-    }
-    return {};
-}
-
 std::string compact(const Json& j) {
     return j.dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
-struct ReadValues {
-    std::map<QString, QVariant> values;
-    std::map<QString, std::string> texts;
-    std::map<QString, QByteArray> data;
-};
-
-// The document member by member, data values decoded straight from their base64, so a large
-// one is not walked by the JSON reader. Absent when any member does not read this way; the
-// whole-document reader then judges the file.
-std::optional<ReadValues> readByMembers(const QByteArray& bytes) {
-    const auto members =
-        JsonObjectMembers::split(std::string_view(bytes.constData(), std::size_t(bytes.size())));
-    if (!members)
-        return std::nullopt;
-    ReadValues out;
-    const auto parse = [](std::string_view text, int maxDepth) -> std::optional<Json> {
-        if (!BoundedJson::withinDepth(text.data(), text.data() + text.size(), maxDepth))
-            return std::nullopt;
-        auto parsed = BoundedJson::parse<Json>(text.data(), text.data() + text.size());
-        if (parsed.failure == BoundedJson::Failure::outOfMemory)
-            throw std::bad_alloc();
-        if (parsed.failure != BoundedJson::Failure::none)
-            return std::nullopt;
-        return std::move(parsed.value);
-    };
-    for (const JsonObjectMembers::Member& m : *members) {
-        const auto keyJson = parse(m.key, 0);
-        if (!keyJson || !keyJson->is_string())
-            return std::nullopt;
-        const QString key = QString::fromStdString(keyJson->get_ref<const std::string&>());
-        if (const auto base64 = JsonObjectMembers::base64Data(m.value)) {
-            if (auto decoded = Base64::decodeCanonical(*base64)) {
-                out.data[key] = *decoded;
-                out.values[key] = std::move(*decoded);
-                continue;
-            }
-        }
-        // One level less than the whole document allows: the object around it is one.
-        const auto value = parse(m.value, BoundedJson::kMaxDepth - 1);
-        if (!value)
-            return std::nullopt;
-        out.values[key] = fromJson(*value);
-        out.texts[key] = compact(*value);
-    }
-    return out;
 }
 
 QString errnoText(int error) {
@@ -370,38 +279,30 @@ void UserDefaults::load() {
         return;
     }
     try {
-        if (auto read = readByMembers(bytes)) {
-            values_ = std::move(read->values);
-            for (auto& [key, text] : read->texts)
-                stored_[key] = Stored{std::move(text), std::nullopt};
-            for (auto& [key, data] : read->data)
-                stored_[key] = Stored{{}, std::move(data)};
-            return;
+        const std::string_view content(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+        auto read = DefaultsFileReader::byMembers(content);
+        if (!read) {
+            auto whole = DefaultsFileReader::wholeDocument(content);
+            switch (whole.failure) {
+            case DefaultsFileReader::Failure::none:
+                break;
+            case DefaultsFileReader::Failure::tooDeep:
+                setAside(target, "corrupt",
+                         cformat("nests deeper than %d levels", BoundedJson::kMaxDepth));
+                return;
+            case DefaultsFileReader::Failure::notJson:
+            case DefaultsFileReader::Failure::notAnObject:
+                setAside(target, "corrupt", QStringLiteral("is not valid JSON"));
+                return;
+            }
+            read = std::move(whole.values);
         }
-        auto parsed = BoundedJson::parse<Json>(bytes.constData(), bytes.constData() + bytes.size());
         bytes.clear();
-        switch (parsed.failure) {
-        case BoundedJson::Failure::none:
-            break;
-        case BoundedJson::Failure::tooDeep:
-            setAside(target, "corrupt",
-                     cformat("nests deeper than %d levels", BoundedJson::kMaxDepth));
-            return;
-        case BoundedJson::Failure::notJson:
-            setAside(target, "corrupt", QStringLiteral("is not valid JSON"));
-            return;
-        case BoundedJson::Failure::outOfMemory:
-            throw std::bad_alloc();
-        }
-        if (!parsed.value.is_object()) {
-            setAside(target, "corrupt", QStringLiteral("is not valid JSON"));
-            return;
-        }
-        for (auto it = parsed.value.begin(); it != parsed.value.end(); ++it) {
-            const QString key = QString::fromStdString(it.key());
-            values_[key] = fromJson(it.value());
-            stored_[key] = Stored{compact(it.value()), std::nullopt};
-        }
+        values_ = std::move(read->values);
+        for (auto& [key, text] : read->texts)
+            stored_[key] = Stored{std::move(text), std::nullopt};
+        for (auto& [key, data] : read->data)
+            stored_[key] = Stored{{}, std::move(data)};
     } catch (const std::bad_alloc&) {
         values_.clear();
         stored_.clear();

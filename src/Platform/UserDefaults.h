@@ -19,7 +19,9 @@ namespace dabswell {
 // process never set are written back exactly as they were read.
 // A file that is not valid JSON, nests too deep, is too large or cannot be read is moved aside
 // and the store starts empty; when it cannot be moved, the store runs in memory and never
-// writes, so the file is left as it is.
+// writes, so the file is left as it is. No file is written that the next start would refuse
+// for its size; a write that fails leaves the old file whole, and writeError() says why.
+// Temporary files that killed writers left beside the file are removed at start.
 class UserDefaults : public QObject {
     Q_OBJECT
 public:

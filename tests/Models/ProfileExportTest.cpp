@@ -212,6 +212,9 @@ void ProfileExportTest::refusedFiles_data() {
     QTest::newRow("exportedAt not ISO")
         << QByteArray(file(tag, "1", "[]")).replace("2026-01-01T00:00:00Z", "yesterday")
         << unreadable;
+    // A NUL is never JSON, though a parser may take it for the end of the text.
+    QTest::newRow("NUL and garbage after the document")
+        << file(tag, "1", "[]") + QByteArray("\0 garbage", 9) << unreadable;
     QTest::newRow("a binding without a name")
         << file(tag, "1", R"([{"id":"2B3C4D5E-6F70-4182-93A4-B5C6D7E8F901","action":"none"}])")
         << unreadable;

@@ -87,6 +87,7 @@ private slots:
     void aListTooLargeToReadBackIsNotStored();
     void aChangeThatCannotBeStoredIsRefused_data();
     void aChangeThatCannotBeStoredIsRefused();
+    void aChangeThatJustFitsIsMade();
     void aListTheDefaultsFileCannotHoldIsRefused();
     void anUnreadableListIsKeptInAFileOfItsOwn();
     void everyChangeIsPublishedThenWritten();
@@ -446,6 +447,31 @@ void TapPositionMappingsTest::aChangeThatCannotBeStoredIsRefused() {
     QCOMPARE(store.profiles()[1].name, QStringLiteral("S"));
     QVERIFY(!store.saveRefusal());
     QCOMPARE(refusalSpy.size(), 2);
+}
+
+// The size a change is judged by before it is encoded is exact: up to the bound it is made.
+void TapPositionMappingsTest::aChangeThatJustFitsIsMade() {
+    StoreFixture f(1);
+    const auto size = [&] { return f.defaults.dataForKey(kProfiles)->size(); };
+    const auto extra = binding(QStringLiteral("Extra"), {{0.5, 0.5}});
+    const qsizetype before = size();
+    f.store->add(extra);
+    const qsizetype added = size() - before;
+    f.store->remove(extra.id);
+    auto filler = f.store->activeProfile()->bindings.front();
+    filler.name += QString(TapModelCoding::kMaxStoredBytes - added - size(), QLatin1Char('n'));
+    f.store->update(filler);
+    QCOMPARE(size(), TapModelCoding::kMaxStoredBytes - added);
+    f.restart(1); // the size is not known yet after a start
+    test::LogCapture log;
+    f.store->add(extra);
+    QVERIFY(!f.store->saveRefusal());
+    QCOMPARE(size(), TapModelCoding::kMaxStoredBytes);
+    auto another = extra;
+    another.id = QUuid::createUuid();
+    f.store->add(another);
+    QVERIFY(f.store->saveRefusal());
+    QCOMPARE(f.store->activeProfile()->bindings.size(), size_t(2));
 }
 
 // The list also has to fit in the defaults file beside the other values.

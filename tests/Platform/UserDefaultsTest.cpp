@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -63,6 +64,10 @@ private slots:
     void aFailedWriteIsReportedUntilOneSucceeds_data();
     void aFailedWriteIsReportedUntilOneSucceeds();
     void temporaryFilesOfKilledWritersAreRemovedAtStart();
+    void oddValuesItDoesNotOwnAreKeptAsRead_data();
+    void oddValuesItDoesNotOwnAreKeptAsRead();
+    void whatOneStartReadsTheNextReadsToo_data();
+    void whatOneStartReadsTheNextReadsToo();
     void aFileTheNextStartWouldRefuseIsNotWritten_data();
     void aFileTheNextStartWouldRefuseIsNotWritten();
 };
@@ -360,7 +365,7 @@ void UserDefaultsTest::membersReadOneByOne_data() {
         << QByteArray(R"({"$data":"AAEC"})");
     QTest::newRow("data with an escape")
         << QByteArray(R"({"k":{"$data":"AA\/C"}})") << QVariant(QByteArray::fromBase64("AA/C"))
-        << QByteArray(R"({"$data":"AA/C"})");
+        << QByteArray(R"({"$data":"AA\/C"})");
     QTest::newRow("not base64 is a dictionary")
         << QByteArray(R"({"k":{"$data":"A=AA"}})")
         << QVariant(QVariantMap{{QStringLiteral("$data"), QStringLiteral("A=AA")}})
@@ -376,8 +381,8 @@ void UserDefaultsTest::membersReadOneByOne_data() {
             decoded
                 ? QVariant(decoded.decoded)
                 : QVariant(QVariantMap{{QStringLiteral("$data"), QString::fromLatin1(unescaped)}});
-        QTest::addRow("base64 \"%s\"", base64) << "{\"k\":{\"$data\":\"" + text + "\"}}" << value
-                                               << "{\"$data\":\"" + unescaped + "\"}";
+        QTest::addRow("base64 \"%s\"", base64)
+            << "{\"k\":{\"$data\":\"" + text + "\"}}" << value << "{\"$data\":\"" + text + "\"}";
     }
     QTest::newRow("escaped key") << QByteArray(R"({"\u006b":true})") << QVariant(true)
                                  << QByteArray("true");
@@ -468,6 +473,11 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
     struct rlimit old {};
     ::getrlimit(RLIMIT_FSIZE, &old);
     const auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+    // Whatever the outcome, the limit does not outlive this test.
+    const auto restore = qScopeGuard([&] {
+        ::setrlimit(RLIMIT_FSIZE, &old);
+        std::signal(SIGXFSZ, oldHandler);
+    });
     const auto breakIt = [&] {
         if (fault == Fault::fileSizeLimit) {
             struct rlimit small = old;
@@ -507,7 +517,6 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
     QVERIFY(entries(folder, QStringLiteral("*.tmp-*")).isEmpty());
 
     mendIt();
-    std::signal(SIGXFSZ, oldHandler);
     QVERIFY(write(QStringLiteral("last"), 3));
     QVERIFY(!d.writeError());
     QCOMPARE(spy.size(), 2);
@@ -516,6 +525,69 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds() {
     QCOMPARE(reread.dataForKey(QStringLiteral("big")), std::optional<QByteArray>(big));
     QCOMPARE(reread.integerForKey(QStringLiteral("next")), 2);
     QCOMPARE(reread.integerForKey(QStringLiteral("last")), 3);
+}
+
+// A value no number type holds, or a string with a lone surrogate, is valid JSON: it costs
+// nothing else in the file, and goes back as it was read.
+void UserDefaultsTest::oddValuesItDoesNotOwnAreKeptAsRead_data() {
+    QTest::addColumn<QByteArray>("odd");
+    QTest::newRow("1e400") << QByteArray("1e400");
+    QTest::newRow("lone surrogate") << QByteArray(R"("\ud800")");
+    QTest::newRow("one past the largest integer") << QByteArray("18446744073709551616");
+    QTest::newRow("inside an array") << QByteArray(R"([1,-1e400,"\udfff"])");
+}
+
+void UserDefaultsTest::oddValuesItDoesNotOwnAreKeptAsRead() {
+    QFETCH(QByteArray, odd);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    writeFile(path, "{\"odd\": " + odd + ", \"tapEnabled\": false}");
+    test::LogCapture log;
+    {
+        UserDefaults d(path);
+        QVERIFY2(log.err().isEmpty(), qPrintable(log.err().join('\n')));
+        QCOMPARE(d.boolForKey(QStringLiteral("tapEnabled")), false);
+        QVERIFY(d.object(QStringLiteral("odd")));
+        QVERIFY(d.set(QStringLiteral("palmRejection"), true));
+    }
+    QVERIFY2(readFile(path).contains("\n  \"odd\": " + odd + ",\n"), readFile(path).constData());
+    QVERIFY(entries(dir.path(), QStringLiteral("d.json.corrupt-*")).isEmpty());
+}
+
+// The file written back reads as the one read: a duplicate key, a NUL or a byte order mark
+// inside a value mean the same to both of the store's readers.
+void UserDefaultsTest::whatOneStartReadsTheNextReadsToo_data() {
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("duplicate key, data first")
+        << QByteArray(R"({"tapEnabled":{"$data":"QUJD"},"tapEnabled":true})") << true;
+    QTest::newRow("duplicate key, data last")
+        << QByteArray(R"({"tapEnabled":true,"tapEnabled":{"$data":"QUJD"}})") << true;
+    static constexpr char kNul[] = "{\"a\":5\0xyz,\"tapEnabled\":true}";
+    QTest::newRow("NUL after a value") << QByteArray(kNul, sizeof kNul - 1) << false;
+    QTest::newRow("byte order mark in a value") << QByteArray("{\"a\":\xEF\xBB\xBF"
+                                                              "5,\"tapEnabled\":true}")
+                                                << false;
+}
+
+void UserDefaultsTest::whatOneStartReadsTheNextReadsToo() {
+    QFETCH(QByteArray, content);
+    QFETCH(bool, accepted);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("d.json"));
+    writeFile(path, content);
+    test::LogCapture log;
+    std::optional<QVariant> first;
+    {
+        UserDefaults d(path);
+        QCOMPARE(entries(dir.path(), QStringLiteral("d.json.corrupt-*")).size(), accepted ? 0 : 1);
+        if (!accepted)
+            return;
+        first = d.object(QStringLiteral("tapEnabled"));
+        QVERIFY(d.set(QStringLiteral("other"), 1));
+    }
+    UserDefaults next(path);
+    QCOMPARE(next.object(QStringLiteral("tapEnabled")), first);
 }
 
 // Only this file's own temporary names, and only those no writer holds.

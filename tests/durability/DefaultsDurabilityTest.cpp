@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -17,6 +18,7 @@
 #include <csignal>
 #include <cstring>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 namespace {
@@ -83,6 +85,7 @@ private slots:
     void twoWritersAtOnceNeitherTearNorFail();
     void theLastEditBeforeASignalIsInTheFile_data();
     void theLastEditBeforeASignalIsInTheFile();
+    void aFullDiskKeepsTheOldFileAndSaysSo();
     void unreadableFileIsKeptAsideWhereTheFolderAllows();
     void unreadableFileInAFolderThatCannotChangeIsLeftAlone();
 };
@@ -187,6 +190,52 @@ void DefaultsDurabilityTest::twoWritersAtOnceNeitherTearNorFail() {
         }
     }
     QVERIFY(samples > 0);
+}
+
+// A real full disk: a 4 MiB tmpfs where the new file does not fit beside the old one. Needs the
+// right to mount (root); skipped otherwise.
+void DefaultsDurabilityTest::aFullDiskKeepsTheOldFileAndSaysSo() {
+    QTemporaryDir dir;
+    const QByteArray mountPoint = QFile::encodeName(dir.path());
+    if (::getuid() != 0 ||
+        QProcess::execute(QStringLiteral("mount"),
+                          {"-t", "tmpfs", "-o", "size=4m", "tmpfs", dir.path()}) != 0)
+        QSKIP("cannot mount a small tmpfs here");
+    const auto unmount =
+        qScopeGuard([&] { QProcess::execute(QStringLiteral("umount"), {dir.path()}); });
+    const QString path = dir.filePath(QStringLiteral("defaults.json"));
+    dabswell::UserDefaults defaults(path);
+    QVERIFY(defaults.set(QStringLiteral("pad"), QByteArray(1024 * 1024, 'p')));
+    dabswell::TapPositionMappings store(10, defaults, dabswell::Clock::system());
+    defaults.flush();
+    QVERIFY(!defaults.writeError());
+    const QByteArray before = readFile(path);
+    // The disk fills up: a second copy of the file no longer fits.
+    const QString ballast = dir.filePath(QStringLiteral("ballast"));
+    {
+        struct statvfs fs {};
+        QCOMPARE(::statvfs(mountPoint.constData(), &fs), 0);
+        const qint64 free = qint64(fs.f_bavail) * qint64(fs.f_frsize);
+        QFile f(ballast);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(free - before.size() / 2, 'b'));
+    }
+
+    store.renameProfile(store.activeProfileId(), QStringLiteral("Renamed"));
+    defaults.flush();
+    QVERIFY(defaults.writeError());
+    QCOMPARE(*defaults.writeError(), QString::fromLocal8Bit(std::strerror(ENOSPC)));
+    QCOMPARE(readFile(path), before);
+    QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*.tmp-*")}), QStringList());
+
+    // Room again: the next edit writes every change.
+    QVERIFY(QFile::remove(ballast));
+    store.renameProfile(store.activeProfileId(), QStringLiteral("Renamed again"));
+    defaults.flush();
+    QVERIFY(!defaults.writeError());
+    dabswell::UserDefaults reread(path);
+    dabswell::TapPositionMappings again(10, reread, dabswell::Clock::system());
+    QCOMPARE(again.activeProfile()->name, QStringLiteral("Renamed again"));
 }
 
 // A file the user cannot read (left root-owned by one sudo run): moved aside beside itself,

@@ -12,7 +12,7 @@ namespace dabswell {
 
 SaveFailureNotice::SaveFailureNotice(UserDefaults& defaults, TapPositionMappings& store,
                                      QWidget* parent)
-    : QWidget(parent), defaults_(defaults), store_(store) {
+    : QWidget(parent), defaults_(defaults), store_(&store) {
     setObjectName(QStringLiteral("saveFailureNotice"));
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(20, 8, 20, 8);
@@ -28,13 +28,15 @@ SaveFailureNotice::SaveFailureNotice(UserDefaults& defaults, TapPositionMappings
     Style::apply(label_, Style::TextStyle::Caption, Style::Foreground::Primary);
     row->addWidget(label_, 1);
     connect(&defaults_, &UserDefaults::writeErrorChanged, this, &SaveFailureNotice::refresh);
-    connect(&store_, &TapPositionMappings::saveRefusalChanged, this, &SaveFailureNotice::refresh);
+    connect(&store, &TapPositionMappings::saveRefusalChanged, this, &SaveFailureNotice::refresh);
     refresh();
 }
 
 std::optional<QString> SaveFailureNotice::text() const {
     // A failed write loses every change since the last good one; it comes first.
-    const auto& why = defaults_.writeError() ? defaults_.writeError() : store_.saveRefusal();
+    std::optional<QString> why = defaults_.writeError();
+    if (!why && store_)
+        why = store_->saveRefusal();
     if (!why)
         return std::nullopt;
     return QStringLiteral("Changes are not being saved: ") + *why;

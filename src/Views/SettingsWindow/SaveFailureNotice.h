@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 #include <optional>
@@ -28,7 +29,8 @@ private:
     void refresh();
 
     UserDefaults& defaults_;
-    TapPositionMappings& store_;
+    // The store may go before the window at the end of the run.
+    QPointer<TapPositionMappings> store_;
     QLabel* label_ = nullptr;
 };
 
