@@ -11,6 +11,7 @@
 #include "Views/SettingsWindow/SettingsWindow.h"
 #include "Views/Tap/BindingList.h"
 #include "Views/Tap/BindingRow.h"
+#include "Views/Tap/ProfilePicker.h"
 #include "support/Bindings.h"
 
 #include <QApplication>
@@ -168,6 +169,21 @@ private slots:
                        menu.geometry().right() <= menu.screen()->geometry().right();
             }));
             QVERIFY(h.key(QStringLiteral("Escape")));
+
+            // The long-named profile in the picker, chosen by its shortcut.
+            QVERIFY(h.key(QStringLiteral("ctrl+2")));
+            QVERIFY(h.waitFor([] {
+                auto* picker = qobject_cast<ProfilePicker*>(
+                    AppHarness::findVisible(QStringLiteral("tap.profilePicker")));
+                return picker && picker->currentText().endsWith(QStringLiteral(" 2"));
+            }));
+            QVERIFY(h.onMain([] {
+                auto* picker = qobject_cast<ProfilePicker*>(
+                    AppHarness::findVisible(QStringLiteral("tap.profilePicker")));
+                return picker->width() <= ProfilePicker::kMaxWidth &&
+                       picker->shownText().contains(QStringLiteral("…"));
+            }));
+            QVERIFY(h.screenshot(QStringLiteral("tap-long-profile-name")));
         });
     }
 };
