@@ -1,6 +1,9 @@
 // The Tap screen with a large profile: a change of the active profile, from the store's call
 // until the screen is laid out again (posted layout requests and deferred deletions included).
 #include "Models/TapPositionMappings.h"
+#include "Views/Pad/TrackpadBindingsMap.h"
+#include "Views/Tap/BindingList.h"
+#include "Views/Tap/BindingsBox.h"
 #include "Views/Tap/TapSettingsView.h"
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
@@ -60,6 +63,10 @@ struct ShownScreen {
         flush();
     }
     // Layout requests travel up one widget per round, to the scroll view at the top.
+    bool shows(std::size_t count) const {
+        return view->bindingsBox()->list()->count() == count &&
+               view->bindingsBox()->map()->bindings().size() == count;
+    }
     static void flush() {
         for (int i = 0; i < 12; ++i) {
             QCoreApplication::sendPostedEvents();
@@ -92,6 +99,8 @@ void TapScreenSwitchSmallToLarge(benchmark::State& state) {
         s.store.switchTo(s.large);
         ShownScreen::flush();
         state.PauseTiming();
+        if (!s.shows(static_cast<std::size_t>(state.range(0))))
+            state.SkipWithError("the list does not show the large profile");
         s.store.switchTo(s.small);
         ShownScreen::flush();
         state.ResumeTiming();

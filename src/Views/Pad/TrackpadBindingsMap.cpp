@@ -80,14 +80,9 @@ TrackpadBindingsMap::TrackpadBindingsMap(QWidget* parent) : QWidget(parent) {
 
 void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) {
     bindings_ = std::move(bindings);
-    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0));
-    const QFontMetricsF metrics(labelFont());
     labelBoxes_.clear();
-    labelBoxes_.reserve(unitMarks_.size());
-    // The plate with the text inset 5 left and right and 2 above and below.
-    for (const Mark& m : unitMarks_)
-        labelBoxes_.emplace_back(std::ceil(metrics.horizontalAdvance(m.label)) + 10.0,
-                                 metrics.height() + 4.0);
+    labelBoxes_.reserve(bindings_.size());
+    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_);
     placed_.reset();
     summary_->setText(summary(bindings_));
     canvas_->updateGeometry();
@@ -134,24 +129,41 @@ QString TrackpadBindingsMap::summary(const std::vector<TapPositionMapping>& bind
 }
 
 namespace {
-QString label(const QString& name) {
-    return OneLineText::elided(name, QFontMetrics(TrackpadBindingsMap::labelFont()),
-                               TrackpadBindingsMap::kMaxLabelTextWidth);
+// The label's text and its width. Most names fit: measured once, cut only when they do not.
+QString label(const QString& name, const QFontMetricsF& metrics, double* width) {
+    QString text = OneLineText::of(name);
+    *width = metrics.horizontalAdvance(text);
+    if (*width > TrackpadBindingsMap::kMaxLabelTextWidth) {
+        text = metrics.elidedText(text, Qt::ElideRight, TrackpadBindingsMap::kMaxLabelTextWidth);
+        *width = metrics.horizontalAdvance(text);
+    }
+    return text;
 }
 } // namespace
 
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad) {
+    return marks(bindings, pad, nullptr);
+}
+
+std::vector<TrackpadBindingsMap::Mark>
+TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad,
+                           std::vector<QSizeF>* labelBoxes) {
     std::vector<Mark> out;
     out.reserve(bindings.size());
+    const QFontMetricsF metrics(labelFont());
+    double width = 0.0;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const TapPositionMapping& b = bindings[i];
         if (!b.isRecorded())
             continue;
         const TapSample mean = b.centre();
         const QPointF centre = TrackpadGeometry::point(mean.x, mean.y, pad);
-        out.push_back(Mark{b.id, b.name, label(b.name), BindingColor::forIndex(i), centre,
-                           b.matchRadius(), centre + QPointF(0, kLabelOffset)});
+        out.push_back(Mark{b.id, b.name, label(b.name, metrics, &width), BindingColor::forIndex(i),
+                           centre, b.matchRadius(), centre + QPointF(0, kLabelOffset)});
+        // The plate with the text inset 5 left and right and 2 above and below.
+        if (labelBoxes)
+            labelBoxes->emplace_back(std::ceil(width) + 10.0, metrics.height() + 4.0);
     }
     return out;
 }
@@ -162,21 +174,26 @@ void TrackpadBindingsMap::paint(QPainter& p, const QSizeF& pad) const {
 }
 
 void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
-    std::vector<Mark> all = unitMarks_;
-    for (Mark& m : all) {
-        m.centre = QPointF(m.centre.x() * pad.width(), m.centre.y() * pad.height());
-        m.labelCentre = m.centre + QPointF(0, kLabelOffset);
-    }
-    for (const Mark& m : all)
-        sprites_.drawCircle(p, m.centre, TrackpadGeometry::zone(m.centre, m.radius, pad).width(),
+    const auto centreOf = [&pad](const Mark& m) {
+        return QPointF(m.centre.x() * pad.width(), m.centre.y() * pad.height());
+    };
+    for (const Mark& m : unitMarks_) {
+        const QPointF centre = centreOf(m);
+        sprites_.drawCircle(p, centre, TrackpadGeometry::zone(centre, m.radius, pad).width(),
                             withAlpha(m.colour, 0.15), withAlpha(m.colour, 0.45), 1.0);
+    }
     const QFont font = labelFont();
     const QColor plate = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
     const QColor text = QApplication::palette().color(QPalette::WindowText);
-    for (const Mark& m : all) {
-        sprites_.drawCircle(p, m.centre, kDotSide, m.colour, Qt::white, 2.0);
-        sprites_.drawLabel(p, m.labelCentre, m.label, font, text, plate, m.colour);
+    p.save();
+    for (std::size_t i = 0; i < unitMarks_.size(); ++i) {
+        const Mark& m = unitMarks_[i];
+        const QPointF centre = centreOf(m);
+        sprites_.drawCircle(p, centre, kDotSide, m.colour, Qt::white, 2.0);
+        sprites_.drawLabel(p, centre + QPointF(0, kLabelOffset), m.label, labelBoxes_[i], font,
+                           text, plate, m.colour);
     }
+    p.restore();
 }
 
 } // namespace dabswell

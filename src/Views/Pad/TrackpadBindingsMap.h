@@ -68,6 +68,9 @@ public:
 
 private:
     class Canvas;
+    // marks(), also giving each label's plate size.
+    static std::vector<Mark> marks(const std::vector<TapPositionMapping>& bindings,
+                                   const QSizeF& pad, std::vector<QSizeF>* labelBoxes);
     std::vector<TapPositionMapping> bindings_;
     // The marks on a pad of 1 × 1, with their labels' plate sizes, kept from setBindings().
     std::vector<Mark> unitMarks_;
