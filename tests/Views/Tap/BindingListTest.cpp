@@ -251,6 +251,19 @@ private slots:
         names.removeDuplicates();
         QCOMPARE(names.size(), 10);
         QCOMPARE(names.front(), QStringLiteral("Edit Left 1"));
+
+        // The list's accessible children are its rows on screen, in list order.
+        std::vector<TapPositionMapping> three = s.store.activeProfile()->bindings;
+        three.resize(3);
+        s.f.setBindings(three);
+        Screen::settle();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(s.list());
+        QStringList rows;
+        for (int i = 0; i < list->childCount(); ++i)
+            if (!list->child(i)->state().invisible)
+                rows << list->child(i)->text(QAccessible::Name);
+        QCOMPARE(rows,
+                 (QStringList{"Left 1, No Action", "Left 2, No Action", "Left 3, No Action"}));
     }
 
     void profileNameFieldsHaveNames() {
