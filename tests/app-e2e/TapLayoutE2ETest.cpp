@@ -14,6 +14,7 @@
 #include "Views/Tap/ProfilePicker.h"
 #include "support/Bindings.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QPushButton>
 #include <QScrollArea>
@@ -184,6 +185,23 @@ private slots:
                        picker->shownText().contains(QStringLiteral("…"));
             }));
             QVERIFY(h.screenshot(QStringLiteral("tap-long-profile-name")));
+            // Its list, opened by a click: no wider than the picker's cap.
+            QVERIFY(h.click(QStringLiteral("tap.profilePicker")));
+            QVERIFY(h.waitFor([] {
+                auto* picker = qobject_cast<ProfilePicker*>(
+                    AppHarness::findVisible(QStringLiteral("tap.profilePicker")));
+                return picker && picker->view()->isVisible();
+            }));
+            AppHarness::sleep(300);
+            QVERIFY(h.screenshot(QStringLiteral("tap-profile-picker-open")));
+            QVERIFY(h.onMain([] {
+                auto* picker = qobject_cast<ProfilePicker*>(
+                    AppHarness::findVisible(QStringLiteral("tap.profilePicker")));
+                const QWidget* list = picker->view()->window();
+                return list->width() <= ProfilePicker::kMaxWidth &&
+                       std::abs(list->x() - picker->mapToGlobal(QPoint(0, 0)).x()) <= 8;
+            }));
+            QVERIFY(h.key(QStringLiteral("Escape")));
         });
     }
 };

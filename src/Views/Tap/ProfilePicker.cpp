@@ -3,6 +3,7 @@
 #include "Views/Look/OneLineText.h"
 
 #include <QAbstractItemView>
+#include <QScreen>
 #include <QStyleOptionComboBox>
 #include <QStylePainter>
 #include <algorithm>
@@ -52,8 +53,15 @@ void ProfilePicker::showPopup() {
     // The list is as wide as the box or its widest name, never wider than kMaxWidth.
     QWidget* popup = view()->window();
     const int width = std::max(this->width(), kMaxWidth);
-    if (popup && popup != window() && popup->width() > width)
-        popup->resize(width, popup->height());
+    if (!popup || popup == window() || popup->width() <= width)
+        return;
+    // A list as wide as the screen was placed at its left edge: back under the box.
+    int x = mapToGlobal(QPoint(0, 0)).x();
+    if (const QScreen* s = screen()) {
+        const QRect area = s->availableGeometry();
+        x = std::clamp(x, area.left(), std::max(area.left(), area.right() + 1 - width));
+    }
+    popup->setGeometry(x, popup->y(), width, popup->height());
 }
 
 int ProfilePicker::textWidth() const {
