@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -48,9 +49,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(event->rect());
         const QRectF pad = map_->placement(width()).pad;
         p.translate(pad.topLeft().toPoint());
         map_->paint(p, pad.size());
@@ -177,10 +179,16 @@ void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
     const auto centreOf = [&pad](const Mark& m) {
         return QPointF(m.centre.x() * pad.width(), m.centre.y() * pad.height());
     };
+    // A repaint of a strip (the list scrolled under the picture) draws only what falls in it.
+    const std::optional<QRectF> clip =
+        p.hasClipping() ? std::optional<QRectF>(p.clipBoundingRect()) : std::nullopt;
+    const auto seen = [&clip](const QRectF& r) { return !clip || clip->intersects(r); };
     for (const Mark& m : unitMarks_) {
         const QPointF centre = centreOf(m);
-        sprites_.drawCircle(p, centre, TrackpadGeometry::zone(centre, m.radius, pad).width(),
-                            withAlpha(m.colour, 0.15), withAlpha(m.colour, 0.45), 1.0);
+        const double diameter = TrackpadGeometry::zone(centre, m.radius, pad).width();
+        if (seen(TrackpadGeometry::mark(centre, diameter + 4.0)))
+            sprites_.drawCircle(p, centre, diameter, withAlpha(m.colour, 0.15),
+                                withAlpha(m.colour, 0.45), 1.0);
     }
     const QFont font = labelFont();
     const QColor plate = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
@@ -189,9 +197,13 @@ void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
     for (std::size_t i = 0; i < unitMarks_.size(); ++i) {
         const Mark& m = unitMarks_[i];
         const QPointF centre = centreOf(m);
-        sprites_.drawCircle(p, centre, kDotSide, m.colour, Qt::white, 2.0);
-        sprites_.drawLabel(p, centre + QPointF(0, kLabelOffset), m.label, labelBoxes_[i], font,
-                           text, plate, m.colour);
+        const QPointF labelCentre = centre + QPointF(0, kLabelOffset);
+        const QSizeF box = labelBoxes_[i] + QSizeF(4.0, 4.0);
+        if (seen(TrackpadGeometry::mark(centre, kDotSide + 4.0)))
+            sprites_.drawCircle(p, centre, kDotSide, m.colour, Qt::white, 2.0);
+        if (seen(QRectF(labelCentre - QPointF(box.width(), box.height()) / 2.0, box)))
+            sprites_.drawLabel(p, labelCentre, m.label, labelBoxes_[i], font, text, plate,
+                               m.colour);
     }
     p.restore();
 }
