@@ -92,10 +92,21 @@ BENCHMARK(TapScreenSwitchLargeToLarge)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// From a profile of ten to a large one (as after an import), and back.
+// From a profile of ten to a large one never shown before (as after an import), and back.
 void TapScreenSwitchSmallToLarge(benchmark::State& state) {
     ShownScreen s(static_cast<int>(state.range(0)));
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        // New names each time: nothing about them is known to the screen yet.
+        auto profiles = s.store.profiles();
+        for (TapProfile& p : profiles)
+            if (p.id == s.large)
+                p.bindings = bindings(static_cast<int>(state.range(0)),
+                                      QStringLiteral("Round %1 binding ").arg(++round));
+        s.store.setProfiles(profiles);
+        ShownScreen::flush();
+        state.ResumeTiming();
         s.store.switchTo(s.large);
         ShownScreen::flush();
         state.PauseTiming();

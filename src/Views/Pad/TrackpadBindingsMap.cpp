@@ -84,7 +84,12 @@ void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) 
     bindings_ = std::move(bindings);
     labelBoxes_.clear();
     labelBoxes_.reserve(bindings_.size());
-    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_);
+    const QFont font = labelFont();
+    if (!(font == labelCacheFont_)) {
+        labelCache_.clear();
+        labelCacheFont_ = font;
+    }
+    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_, &labelCache_);
     placed_.reset();
     summary_->setText(summary(bindings_));
     canvas_->updateGeometry();
@@ -131,13 +136,30 @@ QString TrackpadBindingsMap::summary(const std::vector<TapPositionMapping>& bind
 }
 
 namespace {
+// Names measured before keep their label (a switch back to a large profile measures nothing);
+// past this many the cache starts over.
+constexpr qsizetype kMaxCachedLabels = 50000;
+
 // The label's text and its width. Most names fit: measured once, cut only when they do not.
-QString label(const QString& name, const QFontMetricsF& metrics, double* width) {
+QString label(const QString& name, const QFontMetricsF& metrics, double* width,
+              TrackpadBindingsMap::LabelCache* cache) {
+    if (cache) {
+        const auto it = cache->find(name);
+        if (it != cache->end()) {
+            *width = it->second;
+            return it->first;
+        }
+    }
     QString text = OneLineText::of(name);
     *width = metrics.horizontalAdvance(text);
     if (*width > TrackpadBindingsMap::kMaxLabelTextWidth) {
         text = metrics.elidedText(text, Qt::ElideRight, TrackpadBindingsMap::kMaxLabelTextWidth);
         *width = metrics.horizontalAdvance(text);
+    }
+    if (cache) {
+        if (cache->size() >= kMaxCachedLabels)
+            cache->clear();
+        cache->insert(name, {text, *width});
     }
     return text;
 }
@@ -145,12 +167,12 @@ QString label(const QString& name, const QFontMetricsF& metrics, double* width) 
 
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad) {
-    return marks(bindings, pad, nullptr);
+    return marks(bindings, pad, nullptr, nullptr);
 }
 
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad,
-                           std::vector<QSizeF>* labelBoxes) {
+                           std::vector<QSizeF>* labelBoxes, LabelCache* cache) {
     std::vector<Mark> out;
     out.reserve(bindings.size());
     const QFontMetricsF metrics(labelFont());
@@ -161,8 +183,9 @@ TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, cons
             continue;
         const TapSample mean = b.centre();
         const QPointF centre = TrackpadGeometry::point(mean.x, mean.y, pad);
-        out.push_back(Mark{b.id, b.name, label(b.name, metrics, &width), BindingColor::forIndex(i),
-                           centre, b.matchRadius(), centre + QPointF(0, kLabelOffset)});
+        out.push_back(Mark{b.id, b.name, label(b.name, metrics, &width, cache),
+                           BindingColor::forIndex(i), centre, b.matchRadius(),
+                           centre + QPointF(0, kLabelOffset)});
         // The plate with the text inset 5 left and right and 2 above and below.
         if (labelBoxes)
             labelBoxes->emplace_back(std::ceil(width) + 10.0, metrics.height() + 4.0);
