@@ -6,6 +6,7 @@
 #include "Platform/UserDefaults.h"
 #include "UpdaterController.h"
 #include "Views/Look/Controls.h"
+#include "Views/Look/OneLineText.h"
 #include "Views/Look/Symbols.h"
 
 namespace dabswell {
@@ -41,6 +42,8 @@ MenuBarMenu::MenuBarMenu(AppSettings& settings, AppCoordinator& coordinator,
     setObjectName(QStringLiteral("menuBarMenu"));
     // The toggle's box outlined readably on a light and a dark menu.
     Controls::outlineCheckBoxes(this);
+    // A profile's name cut short shows whole on hover.
+    setToolTipsVisible(true);
     // Queued: a row's own action may be what changed the store, and rebuilding deletes it.
     connect(&coordinator_, &AppCoordinator::positionMappingsChanged, this, &MenuBarMenu::rebuild,
             Qt::QueuedConnection);
@@ -76,16 +79,30 @@ void MenuBarMenu::rebuild() {
     const auto& profiles = store.profiles();
     for (qsizetype index = 0; index < static_cast<qsizetype>(profiles.size()); ++index) {
         const TapProfile& profile = profiles[static_cast<size_t>(index)];
-        QAction* row = addAction(literal(profile.name));
+        // On one line and no wider than kMaxNameWidth, cut in the middle so names that differ
+        // at the end stay apart.
+        QAction* row = addAction(literal(
+            OneLineText::elided(profile.name, fontMetrics(), kMaxNameWidth, Qt::ElideMiddle)));
+        row->setToolTip(OneLineText::of(profile.name));
         row->setObjectName(QStringLiteral("profile.") + profile.id.toString(QUuid::WithoutBraces));
         row->setData(profile.id);
-        if (profile.id == store.activeProfileId())
+        const bool active = profile.id == store.activeProfileId();
+        if (active) {
+            // Drawn with the check mark symbol, and exposed as a checked item.
             row->setIcon(Symbols::icon(QStringLiteral("checkmark")));
+            row->setCheckable(true);
+            row->setChecked(true);
+        }
         row->setShortcut(profileHotkey(index));
         row->setShortcutContext(Qt::ApplicationShortcut);
         const QUuid id = profile.id;
-        connect(row, &QAction::triggered, this,
-                [this, id] { coordinator_.positionMappings().switchTo(id); });
+        connect(row, &QAction::triggered, this, [this, id, row] {
+            coordinator_.positionMappings().switchTo(id);
+            // Choosing the active profile again changes nothing, so no rebuild puts the check
+            // back that the click took away.
+            if (row->isCheckable())
+                row->setChecked(coordinator_.positionMappings().activeProfileId() == id);
+        });
     }
 
     addSeparator();

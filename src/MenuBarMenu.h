@@ -15,6 +15,9 @@ class UpdaterController;
 class MenuBarMenu : public QMenu {
     Q_OBJECT
 public:
+    // A longer profile name is cut with "…".
+    static constexpr int kMaxNameWidth = 320;
+
     MenuBarMenu(AppSettings& settings, AppCoordinator& coordinator, UpdaterController* updater,
                 std::function<void()> showWindow, std::function<void()> quit,
                 QWidget* parent = nullptr);

@@ -1,6 +1,9 @@
 // The Tap screen with a large profile: a change of the active profile, from the store's call
 // until the screen is laid out again (posted layout requests and deferred deletions included).
 #include "Models/TapPositionMappings.h"
+#include "Views/Pad/TrackpadBindingsMap.h"
+#include "Views/Tap/BindingList.h"
+#include "Views/Tap/BindingsBox.h"
 #include "Views/Tap/TapSettingsView.h"
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
@@ -60,6 +63,10 @@ struct ShownScreen {
         flush();
     }
     // Layout requests travel up one widget per round, to the scroll view at the top.
+    bool shows(std::size_t count) const {
+        return view->bindingsBox()->list()->count() == count &&
+               view->bindingsBox()->map()->bindings().size() == count;
+    }
     static void flush() {
         for (int i = 0; i < 12; ++i) {
             QCoreApplication::sendPostedEvents();
@@ -85,13 +92,26 @@ BENCHMARK(TapScreenSwitchLargeToLarge)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
-// From a profile of ten to a large one (as after an import), and back.
+// From a profile of ten to a large one never shown before (as after an import), and back.
 void TapScreenSwitchSmallToLarge(benchmark::State& state) {
     ShownScreen s(static_cast<int>(state.range(0)));
+    int round = 0;
     for (auto _ : state) {
+        state.PauseTiming();
+        // New names each time: nothing about them is known to the screen yet.
+        auto profiles = s.store.profiles();
+        for (TapProfile& p : profiles)
+            if (p.id == s.large)
+                p.bindings = bindings(static_cast<int>(state.range(0)),
+                                      QStringLiteral("Round %1 binding ").arg(++round));
+        s.store.setProfiles(profiles);
+        ShownScreen::flush();
+        state.ResumeTiming();
         s.store.switchTo(s.large);
         ShownScreen::flush();
         state.PauseTiming();
+        if (!s.shows(static_cast<std::size_t>(state.range(0))))
+            state.SkipWithError("the list does not show the large profile");
         s.store.switchTo(s.small);
         ShownScreen::flush();
         state.ResumeTiming();

@@ -5,6 +5,7 @@
 #include "UpdaterController.h"
 #include "support/CoordinatorFixture.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QTest>
 
@@ -75,7 +76,7 @@ private slots:
         m.store().renameProfile(m.store().activeProfileId(), QStringLiteral("Default"));
         m.settle();
         QCOMPARE(describe(*m.menu),
-                 QStringList({"Show Dabswell Ctrl+O", "---", "[Profiles]", "Default ✓ Ctrl+1",
+                 QStringList({"Show Dabswell Ctrl+O", "---", "[Profiles]", "Default ✓ [x] Ctrl+1",
                               "---", "Tap Gestures [x]", "---", "Quit Dabswell Ctrl+Q"}));
         find(*m.menu, "Show Dabswell")->trigger();
         find(*m.menu, "Quit Dabswell")->trigger();
@@ -92,7 +93,7 @@ private slots:
         m.store().switchTo(first);
         m.settle();
         QCOMPARE(describe(*m.menu).mid(3, 5),
-                 QStringList({"One ✓ Ctrl+1", "Two Ctrl+2", "Three Ctrl+3", "Four", "Five"}));
+                 QStringList({"One ✓ [x] Ctrl+1", "Two Ctrl+2", "Three Ctrl+3", "Four", "Five"}));
         m.store().removeProfile(first);
         m.settle();
         const QStringList rows = describe(*m.menu).mid(3, 4);
@@ -112,13 +113,48 @@ private slots:
         find(*m.menu, "50% & more")->trigger();
         m.settle();
         QCOMPARE(m.store().activeProfileId(), second);
-        QCOMPARE(describe(*m.menu).mid(3, 2), QStringList({"One Ctrl+1", "50% & more ✓ Ctrl+2"}));
+        QCOMPARE(describe(*m.menu).mid(3, 2),
+                 QStringList({"One Ctrl+1", "50% & more ✓ [x] Ctrl+2"}));
         // The active one again: nothing changes, also in the stored data.
         const auto stored = UserDefaults::standard().object("tapProfiles.v1");
         find(*m.menu, "50% & more")->trigger();
         m.settle();
         QCOMPARE(m.store().activeProfileId(), second);
         QCOMPARE(UserDefaults::standard().object("tapProfiles.v1"), stored);
+        QVERIFY(find(*m.menu, "50% & more")->isChecked());
+    }
+
+    // Screen readers hear which profile is active: its item is a checked one.
+    void theActiveProfileIsACheckedItem() {
+        Menu m;
+        m.store().createProfile(QStringLiteral("Other"));
+        m.settle();
+        QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(m.menu.get());
+        QVERIFY(menu);
+        QStringList checked;
+        for (int i = 0; i < menu->childCount(); ++i)
+            if (menu->child(i)->state().checkable && menu->child(i)->state().checked)
+                checked << menu->child(i)->text(QAccessible::Name);
+        QCOMPARE(checked, (QStringList{"Other", "Tap Gestures"}));
+    }
+
+    // A name of any length keeps the menu narrow: it is cut in the middle with "…", so names
+    // that differ only at the end stay apart, and shows whole on hover; a line break is a blank.
+    void longNamesAreCut() {
+        Menu m;
+        const QString stem(10000, QLatin1Char('w'));
+        for (const QString& name : {stem + " 2", stem + " 3", QStringLiteral("Two\nlines")})
+            m.store().createProfile(name);
+        m.settle();
+        QVERIFY2(m.menu->sizeHint().width() < 600,
+                 qPrintable(QString::number(m.menu->sizeHint().width())));
+        const QList<QAction*> rows = m.menu->actions().mid(3, 4);
+        QVERIFY(rows[1]->text().contains(QStringLiteral("…")));
+        QVERIFY(rows[1]->text().endsWith(QStringLiteral(" 2")));
+        QVERIFY(rows[2]->text().endsWith(QStringLiteral(" 3")));
+        QCOMPARE(rows[1]->toolTip(), stem + " 2");
+        QCOMPARE(rows[3]->text(), QStringLiteral("Two lines"));
+        QVERIFY(m.menu->toolTipsVisible());
     }
 
     // Qt reads a tab in a menu text as the start of the shortcut column: the row shows the

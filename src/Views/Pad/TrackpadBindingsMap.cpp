@@ -9,6 +9,7 @@
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QVBoxLayout>
@@ -48,9 +49,10 @@ public:
     }
 
 protected:
-    void paintEvent(QPaintEvent*) override {
+    void paintEvent(QPaintEvent* event) override {
         QPainter p(this);
         p.setRenderHint(QPainter::Antialiasing);
+        p.setClipRect(event->rect());
         const QRectF pad = map_->placement(width()).pad;
         p.translate(pad.topLeft().toPoint());
         map_->paint(p, pad.size());
@@ -80,14 +82,14 @@ TrackpadBindingsMap::TrackpadBindingsMap(QWidget* parent) : QWidget(parent) {
 
 void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) {
     bindings_ = std::move(bindings);
-    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0));
-    const QFontMetricsF metrics(labelFont());
     labelBoxes_.clear();
-    labelBoxes_.reserve(unitMarks_.size());
-    // The plate with the text inset 5 left and right and 2 above and below.
-    for (const Mark& m : unitMarks_)
-        labelBoxes_.emplace_back(std::ceil(metrics.horizontalAdvance(m.label)) + 10.0,
-                                 metrics.height() + 4.0);
+    labelBoxes_.reserve(bindings_.size());
+    const QFont font = labelFont();
+    if (!(font == labelCacheFont_)) {
+        labelCache_.clear();
+        labelCacheFont_ = font;
+    }
+    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_, &labelCache_);
     placed_.reset();
     summary_->setText(summary(bindings_));
     canvas_->updateGeometry();
@@ -134,24 +136,59 @@ QString TrackpadBindingsMap::summary(const std::vector<TapPositionMapping>& bind
 }
 
 namespace {
-QString label(const QString& name) {
-    return OneLineText::elided(name, QFontMetrics(TrackpadBindingsMap::labelFont()),
-                               TrackpadBindingsMap::kMaxLabelTextWidth);
+// Names measured before keep their label (a switch back to a large profile measures nothing);
+// past this many the cache starts over.
+constexpr qsizetype kMaxCachedLabels = 50000;
+
+// The label's text and its width. Most names fit: measured once, cut only when they do not.
+QString label(const QString& name, const QFontMetricsF& metrics, double* width,
+              TrackpadBindingsMap::LabelCache* cache) {
+    if (cache) {
+        const auto it = cache->find(name);
+        if (it != cache->end()) {
+            *width = it->second;
+            return it->first;
+        }
+    }
+    QString text = OneLineText::of(name);
+    *width = metrics.horizontalAdvance(text);
+    if (*width > TrackpadBindingsMap::kMaxLabelTextWidth) {
+        text = metrics.elidedText(text, Qt::ElideRight, TrackpadBindingsMap::kMaxLabelTextWidth);
+        *width = metrics.horizontalAdvance(text);
+    }
+    if (cache) {
+        if (cache->size() >= kMaxCachedLabels)
+            cache->clear();
+        cache->insert(name, {text, *width});
+    }
+    return text;
 }
 } // namespace
 
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad) {
+    return marks(bindings, pad, nullptr, nullptr);
+}
+
+std::vector<TrackpadBindingsMap::Mark>
+TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad,
+                           std::vector<QSizeF>* labelBoxes, LabelCache* cache) {
     std::vector<Mark> out;
     out.reserve(bindings.size());
+    const QFontMetricsF metrics(labelFont());
+    double width = 0.0;
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const TapPositionMapping& b = bindings[i];
         if (!b.isRecorded())
             continue;
         const TapSample mean = b.centre();
         const QPointF centre = TrackpadGeometry::point(mean.x, mean.y, pad);
-        out.push_back(Mark{b.id, b.name, label(b.name), BindingColor::forIndex(i), centre,
-                           b.matchRadius(), centre + QPointF(0, kLabelOffset)});
+        out.push_back(Mark{b.id, b.name, label(b.name, metrics, &width, cache),
+                           BindingColor::forIndex(i), centre, b.matchRadius(),
+                           centre + QPointF(0, kLabelOffset)});
+        // The plate with the text inset 5 left and right and 2 above and below.
+        if (labelBoxes)
+            labelBoxes->emplace_back(std::ceil(width) + 10.0, metrics.height() + 4.0);
     }
     return out;
 }
@@ -162,21 +199,36 @@ void TrackpadBindingsMap::paint(QPainter& p, const QSizeF& pad) const {
 }
 
 void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
-    std::vector<Mark> all = unitMarks_;
-    for (Mark& m : all) {
-        m.centre = QPointF(m.centre.x() * pad.width(), m.centre.y() * pad.height());
-        m.labelCentre = m.centre + QPointF(0, kLabelOffset);
+    const auto centreOf = [&pad](const Mark& m) {
+        return QPointF(m.centre.x() * pad.width(), m.centre.y() * pad.height());
+    };
+    // A repaint of a strip (the list scrolled under the picture) draws only what falls in it.
+    const std::optional<QRectF> clip =
+        p.hasClipping() ? std::optional<QRectF>(p.clipBoundingRect()) : std::nullopt;
+    const auto seen = [&clip](const QRectF& r) { return !clip || clip->intersects(r); };
+    for (const Mark& m : unitMarks_) {
+        const QPointF centre = centreOf(m);
+        const double diameter = TrackpadGeometry::zone(centre, m.radius, pad).width();
+        if (seen(TrackpadGeometry::mark(centre, diameter + 4.0)))
+            sprites_.drawCircle(p, centre, diameter, withAlpha(m.colour, 0.15),
+                                withAlpha(m.colour, 0.45), 1.0);
     }
-    for (const Mark& m : all)
-        sprites_.drawCircle(p, m.centre, TrackpadGeometry::zone(m.centre, m.radius, pad).width(),
-                            withAlpha(m.colour, 0.15), withAlpha(m.colour, 0.45), 1.0);
     const QFont font = labelFont();
     const QColor plate = withAlpha(QApplication::palette().color(QPalette::Window), 0.85);
     const QColor text = QApplication::palette().color(QPalette::WindowText);
-    for (const Mark& m : all) {
-        sprites_.drawCircle(p, m.centre, kDotSide, m.colour, Qt::white, 2.0);
-        sprites_.drawLabel(p, m.labelCentre, m.label, font, text, plate, m.colour);
+    p.save();
+    for (std::size_t i = 0; i < unitMarks_.size(); ++i) {
+        const Mark& m = unitMarks_[i];
+        const QPointF centre = centreOf(m);
+        const QPointF labelCentre = centre + QPointF(0, kLabelOffset);
+        const QSizeF box = labelBoxes_[i] + QSizeF(4.0, 4.0);
+        if (seen(TrackpadGeometry::mark(centre, kDotSide + 4.0)))
+            sprites_.drawCircle(p, centre, kDotSide, m.colour, Qt::white, 2.0);
+        if (seen(QRectF(labelCentre - QPointF(box.width(), box.height()) / 2.0, box)))
+            sprites_.drawLabel(p, labelCentre, m.label, labelBoxes_[i], font, text, plate,
+                               m.colour);
     }
+    p.restore();
 }
 
 } // namespace dabswell

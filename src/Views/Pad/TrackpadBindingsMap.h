@@ -5,6 +5,7 @@
 #include "Views/Pad/TrackpadSprites.h"
 
 #include <QFont>
+#include <QHash>
 #include <optional>
 #include <utility>
 
@@ -65,13 +66,21 @@ public:
     // The pad in the picture (below the header) of this width, and the picture's height.
     TrackpadGeometry::Placement placement(int width) const;
     static QFont labelFont();
+    // A name's label text and its width.
+    using LabelCache = QHash<QString, std::pair<QString, double>>;
 
 private:
     class Canvas;
+    // marks(), also giving each label's plate size.
+    static std::vector<Mark> marks(const std::vector<TapPositionMapping>& bindings,
+                                   const QSizeF& pad, std::vector<QSizeF>* labelBoxes,
+                                   LabelCache* cache);
     std::vector<TapPositionMapping> bindings_;
     // The marks on a pad of 1 × 1, with their labels' plate sizes, kept from setBindings().
     std::vector<Mark> unitMarks_;
     std::vector<QSizeF> labelBoxes_;
+    LabelCache labelCache_;
+    QFont labelCacheFont_;
     mutable std::optional<std::pair<int, TrackpadGeometry::Placement>> placed_;
     QLabel* summary_ = nullptr;
     Canvas* canvas_ = nullptr;

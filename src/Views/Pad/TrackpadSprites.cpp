@@ -157,11 +157,8 @@ void TrackpadSprites::drawNumberedDot(QPainter& painter, const QPointF& centre, 
 }
 
 void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const QString& text,
-                                const QFont& font, const QColor& textColour, const QColor& plate,
-                                const QColor& edge) {
-    // The text inset 5 left and right and 2 above and below.
-    const QFontMetricsF metrics(font);
-    const QSizeF box(std::ceil(metrics.horizontalAdvance(text)) + 10.0, metrics.height() + 4.0);
+                                const QSizeF& box, const QFont& font, const QColor& textColour,
+                                const QColor& plate, const QColor& edge) {
     // The plate is kept by its size and colours, so thousands of names share a few plates; the
     // text itself is drawn from the font's glyph cache. One more point around the plate for the
     // edge's stroke.
@@ -177,17 +174,16 @@ void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const 
         });
     const QSizeF area = box + QSizeF(2, 2);
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // Where blit() put the plate, in whole pixels.
+    // Where blit() put the plate, in whole pixels; the text inset 5 left and 2 above.
     const QPointF origin(qRound(centre.x() - std::ceil(area.width() * ratio) / ratio / 2.0),
                          qRound(centre.y() - std::ceil(area.height() * ratio) / ratio / 2.0));
-    const QRectF plateRect(
-        origin + QPointF((area.width() - box.width()) / 2.0, (area.height() - box.height()) / 2.0),
-        box);
-    painter.save();
+    if (!(font == lastTextFont_)) {
+        lastTextFont_ = font;
+        lastAscent_ = QFontMetricsF(font).ascent();
+    }
     painter.setFont(font);
     painter.setPen(textColour);
-    painter.drawText(plateRect, Qt::AlignCenter | Qt::TextSingleLine, text);
-    painter.restore();
+    painter.drawText(origin + QPointF(1.0 + 5.0, 1.0 + 2.0 + lastAscent_), text);
 }
 
 } // namespace dabswell

@@ -27,9 +27,11 @@ public:
     void drawNumberedDot(QPainter& painter, const QPointF& centre, double diameter,
                          const QColor& fill, const QString& text, const QFont& font,
                          const QColor& textColour);
-    // A name on a rounded plate with a coloured edge, centred on its point.
-    void drawLabel(QPainter& painter, const QPointF& centre, const QString& text, const QFont& font,
-                   const QColor& textColour, const QColor& plate, const QColor& edge);
+    // A name on a rounded plate of this size (the text inset 5 left and right and 2 above and
+    // below) with a coloured edge, centred on its point.
+    void drawLabel(QPainter& painter, const QPointF& centre, const QString& text, const QSizeF& box,
+                   const QFont& font, const QColor& textColour, const QColor& plate,
+                   const QColor& edge);
 
 private:
     template <typename Size, typename Render>
@@ -40,6 +42,8 @@ private:
     QHash<QByteArray, QPixmap> cache_;
     QFont lastFont_;
     QString lastFontKey_;
+    QFont lastTextFont_;
+    qreal lastAscent_ = 0.0;
 };
 
 } // namespace dabswell

@@ -8,6 +8,7 @@
 #include "Views/Pad/BindingColor.h"
 #include "Views/Pad/TrackpadPadPainter.h"
 
+#include <QEvent>
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPushButton>
@@ -59,16 +60,12 @@ void BindingRow::setBinding(const TapPositionMapping& binding, std::size_t color
     status_ = statusText(binding);
     const QString symbol = TapActions::symbolName(binding.action);
     appName_ = binding.appName && !binding.appName->isEmpty() ? *binding.appName : QString();
-    QColor gray = Style::gray();
-    gray.setAlphaF(0.4f);
-    const bool recorded = binding.isRecorded();
-    dotColor_ = recorded ? BindingColor::forIndex(colorIndex) : gray;
-    const QColor icon = recorded ? Style::blue() : Style::foreground(Style::Foreground::Secondary);
-    if (symbol != symbolName_ || icon != iconColor_)
+    if (symbol != symbolName_)
         icon_ = QPixmap();
     symbolName_ = symbol;
-    iconColor_ = icon;
-    statusColor_ = recorded ? Style::foreground(Style::Foreground::Tertiary) : Style::orange();
+    recorded_ = binding.isRecorded();
+    colorIndex_ = colorIndex;
+    refreshColours();
 
     // The texts are painted and may be cut: the whole of them is read out and shown on hover.
     const QString name = OneLineText::of(name_);
@@ -80,6 +77,27 @@ void BindingRow::setBinding(const TapPositionMapping& binding, std::size_t color
     setToolTip(name + QLatin1Char('\n') + action + QLatin1Char('\n') + status_);
     edit_->setAccessibleName(QStringLiteral("Edit ") + name);
     update();
+}
+
+void BindingRow::refreshColours() {
+    QColor gray = Style::gray();
+    gray.setAlphaF(0.4f);
+    dotColor_ = recorded_ ? BindingColor::forIndex(colorIndex_) : gray;
+    const QColor icon = recorded_ ? Style::blue() : Style::foreground(Style::Foreground::Secondary);
+    if (icon != iconColor_)
+        icon_ = QPixmap();
+    iconColor_ = icon;
+    statusColor_ = recorded_ ? Style::foreground(Style::Foreground::Tertiary) : Style::orange();
+}
+
+void BindingRow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    // Rows are kept and reused: their colours follow a palette that changed meanwhile.
+    if (event->type() == QEvent::PaletteChange || event->type() == QEvent::StyleChange ||
+        event->type() == QEvent::ApplicationPaletteChange) {
+        refreshColours();
+        update();
+    }
 }
 
 QString BindingRow::statusText(const TapPositionMapping& binding) {

@@ -55,11 +55,15 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
     int textHeight() const;
+    void refreshColours();
 
     QUuid id_;
+    bool recorded_ = false;
+    std::size_t colorIndex_ = 0;
     QString name_;
     QString actionName_;
     QString appName_;

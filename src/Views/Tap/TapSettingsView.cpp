@@ -11,6 +11,7 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Tap/BindingsBox.h"
 #include "Views/Tap/ProfileNameSheet.h"
+#include "Views/Tap/ProfilePicker.h"
 #include "Views/Tap/WrappingRowLayout.h"
 
 #include <QComboBox>
@@ -170,10 +171,8 @@ QWidget* TapSettingsView::makeProfileGroup() {
     inner->setSpacing(8);
     auto* row = new QHBoxLayout;
     row->setSpacing(8);
-    picker_ = new QComboBox(box);
+    picker_ = new ProfilePicker(box);
     picker_->setObjectName(QStringLiteral("tap.profilePicker"));
-    picker_->setSizeAdjustPolicy(QComboBox::AdjustToContents);
-    picker_->setMinimumContentsLength(12);
     connect(picker_, &QComboBox::activated, this, [this](int index) {
         if (index >= 0 && index < static_cast<int>(pickerEntries_.size()))
             store_.switchTo(pickerEntries_[static_cast<std::size_t>(index)].first);
@@ -297,10 +296,10 @@ void TapSettingsView::refreshPicker() {
         pickerEntries_ = std::move(entries);
         picker_->clear();
         for (const auto& [id, name] : pickerEntries_)
-            picker_->addItem(name, id);
+            picker_->addProfile(name, id);
     }
     // Keyed by id: two profiles may carry the same name.
-    picker_->setCurrentIndex(picker_->findData(store_.activeProfileId()));
+    picker_->setCurrentProfile(store_.activeProfileId());
 }
 
 void TapSettingsView::present() {

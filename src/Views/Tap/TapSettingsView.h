@@ -15,13 +15,13 @@
 #include <QWidget>
 #include <optional>
 
-class QComboBox;
 class QPushButton;
 
 namespace dabswell {
 
 class AppCoordinator;
 class BindingsBox;
+class ProfilePicker;
 class TapPositionMappings;
 struct PlatformServices;
 
@@ -122,7 +122,7 @@ private:
     QString exportFilename_ = QStringLiteral("DabswellProfile.json");
     std::optional<QString> importErrorMessage_;
 
-    QComboBox* picker_ = nullptr;
+    ProfilePicker* picker_ = nullptr;
     QPushButton* rename_ = nullptr;
     QPushButton* delete_ = nullptr;
     QPushButton* export_ = nullptr;

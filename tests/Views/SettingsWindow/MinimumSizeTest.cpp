@@ -61,8 +61,21 @@ QStringList overhangs(QScrollArea* scroll, QWidget* content, int padding, bool b
 class MinimumSizeTest : public QObject {
     Q_OBJECT
 private slots:
+    void tapSectionFitsItsWidth_data() {
+        QTest::addColumn<bool>("empty");
+        QTest::addColumn<QString>("profileName");
+        QTest::newRow("the default layout") << false << "Default";
+        QTest::newRow("no bindings") << true << "Default";
+        QTest::newRow("a very long profile name") << false << QString(10000, QLatin1Char('w'));
+    }
     void tapSectionFitsItsWidth() {
+        QFETCH(bool, empty);
+        QFETCH(QString, profileName);
         Window w;
+        if (empty)
+            w.f.setBindings({});
+        TapPositionMappings& store = w.f.coordinator->positionMappings();
+        store.renameProfile(store.activeProfileId(), profileName);
         QScrollArea* scroll = w.open(NavigationSection::tap, "tap.scroll");
         QVERIFY(scroll);
         QCOMPARE(scroll->horizontalScrollBar()->maximum(), 0);

@@ -2,6 +2,8 @@
 // by screen readers, and walked by Tab in the order they are shown.
 #include "Views/Tap/BindingList.h"
 
+#include "Views/Look/Style.h"
+
 #include "Models/TapModelCoding.h"
 #include "Models/TapPositionMappings.h"
 #include "Views/Tap/BindingRow.h"
@@ -225,7 +227,21 @@ private slots:
         QVERIFY(row.toolTip().contains(rowName.section(QStringLiteral(", "), 0, 0)));
     }
 
-    // Eleven rows, eleven different names for their Edit buttons.
+    // Rows are reused: one made under another palette takes the colours of the current one.
+    void rowsFollowAPaletteChange() {
+        BindingRow row(binding(QStringLiteral("R"), {{0.5, 0.5}}), 0);
+        const QPalette before = QApplication::palette();
+        QPalette dark = before;
+        dark.setColor(QPalette::WindowText, QColor(0xee, 0xee, 0xee));
+        QApplication::setPalette(dark);
+        QCoreApplication::processEvents();
+        QCOMPARE(row.statusColor(), Style::foreground(Style::Foreground::Tertiary));
+        QApplication::setPalette(before);
+        QCoreApplication::processEvents();
+        QCOMPARE(row.statusColor(), Style::foreground(Style::Foreground::Tertiary));
+    }
+
+    // Ten rows, ten different names for their Edit buttons.
     void everyEditButtonHasItsOwnName() {
         Screen s;
         QStringList names;
@@ -235,6 +251,19 @@ private slots:
         names.removeDuplicates();
         QCOMPARE(names.size(), 10);
         QCOMPARE(names.front(), QStringLiteral("Edit Left 1"));
+
+        // The list's accessible children are its rows on screen, in list order.
+        std::vector<TapPositionMapping> three = s.store.activeProfile()->bindings;
+        three.resize(3);
+        s.f.setBindings(three);
+        Screen::settle();
+        QAccessibleInterface* list = QAccessible::queryAccessibleInterface(s.list());
+        QStringList rows;
+        for (int i = 0; i < list->childCount(); ++i)
+            if (!list->child(i)->state().invisible)
+                rows << list->child(i)->text(QAccessible::Name);
+        QCOMPARE(rows,
+                 (QStringList{"Left 1, No Action", "Left 2, No Action", "Left 3, No Action"}));
     }
 
     void profileNameFieldsHaveNames() {
