@@ -6,9 +6,9 @@
 #include "Views/Editor/CaptureView.h"
 #include "Views/Editor/CountdownView.h"
 #include "Views/Editor/EditorWidgets.h"
+#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/ButtonStyles.h"
 #include "Views/Look/PointFont.h"
-#include "Views/General/TouchpadNotice.h"
 #include "Views/Look/WrappingLabel.h"
 #include "Views/Pad/TrackpadMapView.h"
 

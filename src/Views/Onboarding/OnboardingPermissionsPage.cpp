@@ -1,8 +1,8 @@
 #include "Views/Onboarding/OnboardingPermissionsPage.h"
 
 #include "Managers/PermissionsManager.h"
-#include "Views/Look/ButtonStyles.h"
 #include "Views/General/TouchpadNotice.h"
+#include "Views/Look/ButtonStyles.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Look/WrappingLabel.h"

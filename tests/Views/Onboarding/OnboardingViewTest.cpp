@@ -20,6 +20,8 @@
 #include <QScrollBar>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace dabswell;
 using dabswell::test::SimulatedDesktop;
 using dabswell::test::VirtualClock;
@@ -330,13 +332,19 @@ private slots:
         pad.manager->start();
         w.view->showTouchpadNotices(*pad.manager);
         w.show();
-        QVERIFY(!w.shown("touchpadNotice")); // the welcome page
+        // Each step has a notice of its own; the welcome step has none.
+        const auto noticeShown = [&w] {
+            const auto notices = w.view->findChildren<QWidget*>(QStringLiteral("touchpadNotice"));
+            return std::any_of(notices.begin(), notices.end(),
+                               [&w](QWidget* n) { return n->isVisibleTo(w.view.get()); });
+        };
+        QVERIFY(!noticeShown()); // the welcome page
         w.click("onboarding.next");
-        QVERIFY(w.shown("touchpadNotice"));
+        QVERIFY(noticeShown());
         QCOMPARE(w.get<QLabel>("touchpadNoticeReason")->text(),
                  QStringLiteral("No touchpad found — taps cannot be detected."));
         w.click("onboarding.next");
-        QVERIFY(w.shown("touchpadNotice"));
+        QVERIFY(noticeShown());
         QCOMPARE(w.get<QLabel>("onboarding.doneHeading")->text(), QStringLiteral("Almost Set"));
         const QString subtitle = w.get<QLabel>("onboarding.doneSubtitle")->text();
         QVERIFY2(!subtitle.contains("ready"), qPrintable(subtitle));
@@ -345,12 +353,12 @@ private slots:
 
         padReadable = true;
         w.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
-        QVERIFY(!w.shown("touchpadNotice"));
+        QVERIFY(!noticeShown());
         QCOMPARE(w.get<QLabel>("onboarding.doneHeading")->text(), QStringLiteral("All Set"));
         QCOMPARE(w.get<QLabel>("onboarding.doneSubtitle")->text(),
                  QStringLiteral("Dabswell is ready"));
         w.click("onboarding.back");
-        QVERIFY(!w.shown("touchpadNotice"));
+        QVERIFY(!noticeShown());
     }
 
     // The Accessibility row says why it is missing, as the system tells it.

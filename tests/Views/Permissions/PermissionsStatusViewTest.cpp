@@ -463,6 +463,9 @@ private slots:
         test::CoordinatorFixture f;
         SettingsWindow window(f.settings, f.permissionsFixture.manager(), *f.coordinator,
                               &f.permissionsFixture.desktop.services());
+        PermissionsStatusView::Services services;
+        services.clock = &f.clock;
+        window.setPermissionsServices(services);
         window.show();
         window.content()->select(NavigationSection::permissions);
         QWidget* view = window.content()->detailView();
