@@ -1,6 +1,7 @@
 #include "Views/General/TouchpadNotice.h"
 
 #include "Platform/InstallPaths.h"
+#include "Views/Look/Labels.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
 #include "Views/Look/WrappingLabel.h"
@@ -21,13 +22,6 @@ using Style::TextStyle;
 
 constexpr int kSymbolSize = 14;
 
-WrappingLabel* caption(Foreground level, QWidget* parent) {
-    auto* l = new WrappingLabel(QString(), parent);
-    l->setTextFormat(Qt::PlainText);
-    Style::apply(l, TextStyle::Caption, level);
-    return l;
-}
-
 } // namespace
 
 TouchpadNotice::TouchpadNotice(const MultitouchManager& trackpad, Look look, QWidget* parent)
@@ -45,12 +39,12 @@ TouchpadNotice::TouchpadNotice(const MultitouchManager& trackpad, Look look, QWi
     symbol->setPixmap(
         Symbols::pixmap(QStringLiteral("xmark.circle.fill"), kSymbolSize, Style::orange()));
     row->addWidget(symbol, 0, Qt::AlignTop);
-    reason_ = caption(Foreground::Primary, this);
+    reason_ = Labels::wrapping(QString(), TextStyle::Caption, Foreground::Primary, this);
     reason_->setObjectName(QStringLiteral("touchpadNoticeReason"));
     reason_->setFont(Style::semibold(Style::font(TextStyle::Caption)));
     row->addWidget(reason_, 1);
     column->addLayout(row);
-    fix_ = caption(Foreground::Secondary, this);
+    fix_ = Labels::wrapping(QString(), TextStyle::Caption, Foreground::Secondary, this);
     fix_->setObjectName(QStringLiteral("touchpadNoticeFix"));
     fix_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     column->addWidget(fix_);

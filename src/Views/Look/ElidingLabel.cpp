@@ -1,5 +1,7 @@
 #include "Views/Look/ElidingLabel.h"
 
+#include "Views/Look/OneLineText.h"
+
 #include <QPainter>
 #include <QStyle>
 
@@ -12,17 +14,8 @@ ElidingLabel::ElidingLabel(const QString& text, QWidget* parent) : QLabel(parent
     setText(text);
 }
 
-QString ElidingLabel::oneLine(const QString& text) {
-    QString out = text;
-    out.replace(QLatin1String("\r\n"), QLatin1String(" "));
-    for (QChar& c : out)
-        if (c == u'\n' || c == u'\r' || c == QChar(0x2028) || c == QChar(0x2029))
-            c = u' ';
-    return out;
-}
-
 void ElidingLabel::setText(const QString& text) {
-    const QString line = oneLine(text);
+    const QString line = OneLineText::of(text);
     QLabel::setText(line);
     setToolTip(line);
     setAccessibleName(line);

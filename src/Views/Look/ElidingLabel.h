@@ -18,9 +18,6 @@ public:
     QString shownText() const;
     bool isElided() const { return shownText() != text(); }
 
-    // The one-line form of a text: each line break (CR LF, LF, CR, U+2028, U+2029) a blank.
-    static QString oneLine(const QString& text);
-
     QSize minimumSizeHint() const override;
 
 protected:

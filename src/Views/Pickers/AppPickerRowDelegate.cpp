@@ -1,6 +1,6 @@
 #include "Views/Pickers/AppPickerRowDelegate.h"
 
-#include "Views/Look/ElidingLabel.h"
+#include "Views/Look/OneLineText.h"
 #include "Views/Look/PointFont.h"
 #include "Views/Look/Style.h"
 #include "Views/Look/Symbols.h"
@@ -40,8 +40,8 @@ bool AppPickerRowDelegate::helpEvent(QHelpEvent* event, QAbstractItemView* view,
                                      const QStyleOptionViewItem& option, const QModelIndex& index) {
     if (event->type() != QEvent::ToolTip)
         return QStyledItemDelegate::helpEvent(event, view, option, index);
-    const QString name = ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString());
-    const QString id = ElidingLabel::oneLine(index.data(AppPickerListModel::IdRole).toString());
+    const QString name = OneLineText::of(index.data(Qt::DisplayRole).toString());
+    const QString id = OneLineText::of(index.data(AppPickerListModel::IdRole).toString());
     const int width = textWidth(option.rect, index.data(AppPickerListModel::SelectedRole).toBool());
     const bool cut = QFontMetrics(nameFont()).horizontalAdvance(name) > width ||
                      QFontMetrics(idFont()).horizontalAdvance(id) > width;
@@ -107,17 +107,16 @@ void AppPickerRowDelegate::paint(QPainter* p, const QStyleOptionViewItem& option
     const int width = std::max(0, right - textLeft);
     p->setFont(nameFont());
     p->setPen(Style::foreground(Style::Foreground::Primary));
-    p->drawText(
-        QRect(textLeft, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-        nameMetrics.elidedText(ElidingLabel::oneLine(index.data(Qt::DisplayRole).toString()),
-                               Qt::ElideRight, width));
+    p->drawText(QRect(textLeft, y, width, nameMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                nameMetrics.elidedText(OneLineText::of(index.data(Qt::DisplayRole).toString()),
+                                       Qt::ElideRight, width));
     y += nameMetrics.height();
     p->setFont(idFont());
     p->setPen(Style::foreground(Style::Foreground::Tertiary));
-    p->drawText(QRect(textLeft, y, width, idMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                idMetrics.elidedText(
-                    ElidingLabel::oneLine(index.data(AppPickerListModel::IdRole).toString()),
-                    Qt::ElideRight, width));
+    p->drawText(
+        QRect(textLeft, y, width, idMetrics.height()), Qt::AlignLeft | Qt::AlignVCenter,
+        idMetrics.elidedText(OneLineText::of(index.data(AppPickerListModel::IdRole).toString()),
+                             Qt::ElideRight, width));
     p->restore();
 }
 
