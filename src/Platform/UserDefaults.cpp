@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -209,6 +210,36 @@ bool isOwnTemporaryName(const QString& name, const QString& fileName) {
     return true;
 }
 
+// A temporary file of its own beside target, locked before its name exists: start-up clean-up
+// removes only unlocked ones, so it never takes a live writer's file. Where the file system has
+// no unnamed files, mkostemp's file is locked at once instead.
+int createLockedTemporary(const QString& target, QByteArray& name) {
+    const QByteArray dir = QFile::encodeName(QFileInfo(target).absolutePath());
+    int fd = ::open(dir.constData(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd >= 0) {
+        ::flock(fd, LOCK_EX);
+        const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+        static constexpr char kLetters[] =
+            "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+        for (int attempt = 0; attempt < 64; ++attempt) {
+            name = QFile::encodeName(target + QStringLiteral(".tmp-"));
+            for (int i = 0; i < 6; ++i)
+                name += kLetters[QRandomGenerator::system()->bounded(int(sizeof kLetters) - 1)];
+            if (::linkat(AT_FDCWD, self.constData(), AT_FDCWD, name.constData(),
+                         AT_SYMLINK_FOLLOW) == 0)
+                return fd;
+            if (errno != EEXIST)
+                break;
+        }
+        ::close(fd);
+    }
+    name = QFile::encodeName(target + QStringLiteral(".tmp-XXXXXX"));
+    fd = ::mkostemp(name.data(), O_CLOEXEC);
+    if (fd >= 0)
+        ::flock(fd, LOCK_EX);
+    return fd;
+}
+
 // Temporary files of writers that were killed before their rename. A writer holds a lock on its
 // file while it writes, so one that can be locked has no writer left.
 void removeStaleTemporaries(const QString& target) {
@@ -404,14 +435,13 @@ std::optional<QString> UserDefaults::copyToFileOfItsOwn(const QString& key) {
     const QString target = resolvedPath(path_);
     const QByteArray bytes =
         it->second.data ? *it->second.data : QByteArray::fromStdString(it->second.text);
-    QByteArray tmp = QFile::encodeName(target + QStringLiteral(".tmp-XXXXXX"));
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    QByteArray tmp;
+    const int fd = createLockedTemporary(target, tmp);
     if (fd < 0) {
         Log::err(QStringLiteral("UserDefaults: cannot keep \"%1\" beside %2: %3")
                      .arg(key, target, errnoText(errno)));
         return std::nullopt;
     }
-    ::flock(fd, LOCK_EX);
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const QString why = errnoText(errno);
     const QString written = QFile::decodeName(tmp);
@@ -451,16 +481,15 @@ std::optional<QString> writeFileAtomically(const QString& path, const QByteArray
         return QStringLiteral("cannot create the folder %1").arg(info.absolutePath());
     }
     // A name of its own, so writers never share or steal each other's temporary file.
-    QByteArray tmp = QFile::encodeName(target + QStringLiteral(".tmp-XXXXXX"));
+    // Locked until it is renamed: start-up clean-up leaves a locked temporary file alone.
+    QByteArray tmp;
     const QByteArray destination = QFile::encodeName(target);
-    const int fd = ::mkostemp(tmp.data(), O_CLOEXEC);
+    const int fd = createLockedTemporary(target, tmp);
     if (fd < 0) {
         const QString why = errnoText(errno);
         Log::err(QStringLiteral("UserDefaults: cannot write %1: %2").arg(target, why));
         return why;
     }
-    // Held while the file is written: start-up clean-up leaves a locked temporary file alone.
-    ::flock(fd, LOCK_EX);
     const bool ok = writeAll(fd, bytes) && ::fsync(fd) == 0;
     const int savedErrno = errno;
     if (!ok || ::rename(tmp.constData(), destination.constData()) != 0) {
