@@ -143,7 +143,7 @@ bool XSession::start(const Options& options) {
     // A machine loaded with other sessions can take long; an openbox that quit while starting
     // is started once more, and what it said is kept for the error.
     bool restarted = false;
-    QDeadlineTimer wmDeadline(20000);
+    QDeadlineTimer wmDeadline(45000);
     while (!wmDeadline.hasExpired()) {
         if (windowManager_->waitForFinished(0)) {
             if (restarted || !startWindowManager())
