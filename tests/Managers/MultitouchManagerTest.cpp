@@ -365,7 +365,9 @@ void MultitouchManagerTest::touchpadStatusWithoutADevice() {
     QCOMPARE(changed.count(), 1);
     if (!libraryLoads) {
         QCOMPARE(status.libraryPath, QStringLiteral("/nonexistent/libMultitouchSupport.so"));
-        QVERIFY2(status.libraryError.contains("No such file"), qPrintable(status.libraryError));
+        // The loader's own words, in the user's language: they name the file.
+        QVERIFY2(status.libraryError.contains("libMultitouchSupport.so"),
+                 qPrintable(status.libraryError));
         f.clock.advance(MultitouchManager::kTouchpadRecheckInterval * 3);
         QCOMPARE(probes, 0);
         return;

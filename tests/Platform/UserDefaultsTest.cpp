@@ -10,7 +10,9 @@
 #include <QTest>
 #include <nlohmann/json.hpp>
 
+#include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/resource.h>
@@ -449,9 +451,10 @@ void UserDefaultsTest::aFailedWriteIsReportedUntilOneSucceeds_data() {
     QTest::addColumn<Fault>("fault");
     QTest::addColumn<bool>("coalesced");
     QTest::addColumn<QString>("why");
-    QTest::newRow("file too large, direct") << Fault::fileSizeLimit << false << "File too large";
-    QTest::newRow("file too large, through the worker")
-        << Fault::fileSizeLimit << true << "File too large";
+    // The system's own words for it, in the user's language.
+    const QString tooLarge = QString::fromLocal8Bit(std::strerror(EFBIG));
+    QTest::newRow("file too large, direct") << Fault::fileSizeLimit << false << tooLarge;
+    QTest::newRow("file too large, through the worker") << Fault::fileSizeLimit << true << tooLarge;
     QTest::newRow("folder is a file, direct") << Fault::folderIsAFile << false << "cannot create";
     QTest::newRow("folder is a file, through the worker")
         << Fault::folderIsAFile << true << "cannot create";
