@@ -13,6 +13,10 @@
 namespace dabswell {
 
 namespace {
+// Waking the event loop from idle takes tens of microseconds, more on a busy or virtual
+// machine: the timer expires this much early and the rest is waited out on the spot.
+constexpr std::int64_t kWakeAheadNs = 200000;
+
 std::int64_t monotonicNs() {
     timespec t{};
     ::clock_gettime(CLOCK_MONOTONIC, &t);
@@ -81,12 +85,12 @@ bool SystemClock::ensurePreciseTimer() {
     return true;
 }
 
-// Armed for the earliest work, or disarmed when there is none. A due time already past
-// expires at once.
+// Armed for the wake-up ahead of the earliest work, or disarmed when there is none. A time
+// already past expires at once.
 void SystemClock::armPreciseTimer() {
     itimerspec due{};
     if (!precise_.empty()) {
-        const std::int64_t at = std::max<std::int64_t>(1, precise_.begin()->first);
+        const std::int64_t at = std::max<std::int64_t>(1, precise_.begin()->first - kWakeAheadNs);
         due.it_value.tv_sec = static_cast<time_t>(at / 1000000000LL);
         due.it_value.tv_nsec = static_cast<long>(at % 1000000000LL);
     }
@@ -100,9 +104,11 @@ void SystemClock::runDuePreciseWork() {
     std::uint64_t expirations = 0;
     (void)!::read(preciseFd_, &expirations, sizeof expirations);
     const auto first = precise_.begin();
-    if (first == precise_.end() || first->first > monotonicNs()) {
+    if (first == precise_.end() || first->first - kWakeAheadNs > monotonicNs()) {
         armPreciseTimer(); // what it was armed for was cancelled
         return;
+    }
+    while (monotonicNs() < first->first) {
     }
     const std::function<void()> work = std::move(first->second.work);
     precise_.erase(first);

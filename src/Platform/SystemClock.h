@@ -23,9 +23,10 @@ public:
     Date now() const override;
     double uptime() const override;
     TimerId schedule(double delaySeconds, std::function<void()> work) override;
-    // One timerfd watched by the event loop, armed for the earliest precise work: due to the
-    // nanosecond, where Qt's timers wake at whole milliseconds. Falls back to schedule() where
-    // no timerfd can be made.
+    // One timerfd watched by the event loop, armed a little ahead of the earliest precise work,
+    // whose last microseconds are waited out on the spot: due to the microsecond, where Qt's
+    // timers wake at whole milliseconds and a wake-up from idle lags. Falls back to schedule()
+    // where no timerfd can be made.
     TimerId schedulePrecise(double delaySeconds, std::function<void()> work) override;
     TimerId scheduleRepeating(double intervalSeconds, std::function<void()> work) override;
     void cancel(TimerId id) override;
