@@ -31,6 +31,8 @@ ActionExecutor::~ActionExecutor() {
 QString ActionExecutor::execute(TapAction action, std::optional<QString> appName,
                                 std::optional<QString> windowTitle,
                                 std::optional<std::uint32_t> targetWindowID) {
+    // The action's requests go out first; its lines, the trust line first, follow together.
+    Log::Hold lines(Log::Stream::Out);
     const bool trusted = platform_.accessibility.isProcessTrusted();
     Log::out(QStringLiteral("ActionExecutor: AXIsProcessTrusted = ") + Log::boolText(trusted));
     if (!trusted) {

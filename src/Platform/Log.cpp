@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 namespace dabswell::Log {
 
@@ -13,6 +14,16 @@ std::mutex& sinkMutex() {
 Sink& currentSink() {
     static Sink sink;
     return sink;
+}
+// The lines held on this thread, per stream, while a Hold lives.
+QStringList*& heldLines(Stream stream) {
+    thread_local QStringList* held[2] = {nullptr, nullptr};
+    return held[stream == Stream::Out ? 0 : 1];
+}
+void writeOut(Stream stream, const QByteArray& bytes) {
+    FILE* f = stream == Stream::Out ? stdout : stderr;
+    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
+    std::fflush(f);
 }
 bool isControl(char16_t c) {
     return c < 0x20 || (c >= 0x7f && c <= 0x9f);
@@ -47,6 +58,10 @@ QString escaped(const QString& line) {
 
 void write(Stream stream, const QString& rawLine) {
     const QString line = escaped(rawLine);
+    if (QStringList* held = heldLines(stream)) {
+        held->append(line);
+        return;
+    }
     Sink sink;
     {
         std::lock_guard lock(sinkMutex());
@@ -56,10 +71,7 @@ void write(Stream stream, const QString& rawLine) {
         sink(stream, line);
         return;
     }
-    const QByteArray bytes = line.toUtf8() + '\n';
-    FILE* f = stream == Stream::Out ? stdout : stderr;
-    std::fwrite(bytes.constData(), 1, static_cast<size_t>(bytes.size()), f);
-    std::fflush(f);
+    writeOut(stream, line.toUtf8() + '\n');
 }
 
 Batch::Batch(Stream stream) : stream_(stream) {
@@ -72,6 +84,10 @@ Batch::~Batch() {
 }
 
 void Batch::add(const QString& line) {
+    if (QStringList* held = heldLines(stream_)) {
+        held->append(escaped(line));
+        return;
+    }
     if (sink_) {
         sink_(stream_, escaped(line));
         return;
@@ -83,10 +99,40 @@ void Batch::add(const QString& line) {
 void Batch::flush() {
     if (bytes_.isEmpty())
         return;
-    FILE* f = stream_ == Stream::Out ? stdout : stderr;
-    std::fwrite(bytes_.constData(), 1, static_cast<size_t>(bytes_.size()), f);
-    std::fflush(f);
+    writeOut(stream_, bytes_);
     bytes_.resize(0);
+}
+
+Hold::Hold(Stream stream) : stream_(stream) {
+    QStringList*& held = heldLines(stream);
+    if (held)
+        return;
+    held = &lines_;
+    holding_ = true;
+}
+
+Hold::~Hold() {
+    if (!holding_)
+        return;
+    heldLines(stream_) = nullptr;
+    if (lines_.isEmpty())
+        return;
+    Sink sink;
+    {
+        std::lock_guard lock(sinkMutex());
+        sink = currentSink();
+    }
+    if (sink) {
+        for (const QString& line : std::as_const(lines_))
+            sink(stream_, line);
+        return;
+    }
+    QByteArray bytes;
+    for (const QString& line : std::as_const(lines_)) {
+        bytes += line.toUtf8();
+        bytes += '\n';
+    }
+    writeOut(stream_, bytes);
 }
 
 void out(const QString& line) {

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 namespace dabswell::Log {
@@ -31,6 +32,23 @@ private:
     Stream stream_;
     std::function<void(Stream, const QString&)> sink_;
     QByteArray bytes_;
+};
+
+// While a hold lives, the lines this thread writes to its stream (batches included) wait, and
+// go out together, in order and in one write, when it ends: for work whose requests the user
+// waits for, so that writing the lines does not delay them. A hold made while another holds
+// the same stream joins that one.
+class Hold {
+public:
+    explicit Hold(Stream stream);
+    ~Hold();
+    Hold(const Hold&) = delete;
+    Hold& operator=(const Hold&) = delete;
+
+private:
+    Stream stream_;
+    bool holding_ = false;
+    QStringList lines_;
 };
 
 // The line as it is written: line feed and tab as \n and \t, every other control character

@@ -13,6 +13,8 @@ private slots:
     void cancelFromInsideWorkStopsRepeats();
     void systemClockRunsOneShotAndRepeatingWork();
     void systemClockRunsPreciseWorkOnceAfterItsDelay();
+    void systemClockRunsPreciseWorkInDueOrderNeverEarly_data();
+    void systemClockRunsPreciseWorkInDueOrderNeverEarly();
     void dateIsoFormRoundsToWholeSeconds_data();
     void dateIsoFormRoundsToWholeSeconds();
 };
@@ -85,6 +87,34 @@ void ClockTest::systemClockRunsPreciseWorkOnceAfterItsDelay() {
     QTest::qWait(50);
     QCOMPARE(ran, 1);
     QCOMPARE(cancelledRan, 0);
+}
+
+void ClockTest::systemClockRunsPreciseWorkInDueOrderNeverEarly_data() {
+    QTest::addColumn<std::vector<double>>("delays");
+    QTest::newRow("inside the early wake-up") << std::vector<double>{0.00005};
+    QTest::newRow("out of order") << std::vector<double>{0.03, 0.0001, 0.012, 0.0};
+    QTest::newRow("same moment") << std::vector<double>{0.01, 0.01, 0.01};
+    QTest::newRow("apart by less than the wake-up") << std::vector<double>{0.0101, 0.01, 0.0102};
+}
+
+void ClockTest::systemClockRunsPreciseWorkInDueOrderNeverEarly() {
+    QFETCH(std::vector<double>, delays);
+    Clock& clock = Clock::system();
+    struct Run {
+        double due, at;
+    };
+    std::vector<Run> runs;
+    const double start = clock.uptime();
+    for (const double delay : delays)
+        clock.schedulePrecise(delay, [&, delay] {
+            runs.push_back({start + delay, clock.uptime()});
+        });
+    QTRY_COMPARE(runs.size(), delays.size());
+    for (std::size_t i = 0; i < runs.size(); ++i) {
+        QVERIFY2(runs[i].at >= runs[i].due, qPrintable(QString::number(i)));
+        if (i > 0)
+            QVERIFY(runs[i].due >= runs[i - 1].due);
+    }
 }
 
 void ClockTest::dateIsoFormRoundsToWholeSeconds_data() {

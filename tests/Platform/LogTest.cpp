@@ -14,6 +14,7 @@ private slots:
     void outsideTextCannotStartALineOfItsOwn_data();
     void outsideTextCannotStartALineOfItsOwn();
     void aBatchWritesItsLinesInOrderThroughAPipe();
+    void aHoldWritesItsStreamsLinesInOrderWhenItEnds();
 };
 
 void LogTest::outsideTextCannotStartALineOfItsOwn_data() {
@@ -78,6 +79,55 @@ void LogTest::aBatchWritesItsLinesInOrderThroughAPipe() {
     test::LogCapture log;
     Log::Batch batch(Log::Stream::Out);
     batch.add(QStringLiteral("a\tb"));
+    QCOMPARE(log.out(), QStringList{QStringLiteral("a\\tb")});
+}
+
+void LogTest::aHoldWritesItsStreamsLinesInOrderWhenItEnds() {
+    int fds[2];
+    QCOMPARE(::pipe2(fds, O_NONBLOCK), 0);
+    const int saved = ::dup(1);
+    ::dup2(fds[1], 1);
+    const auto drain = [&] {
+        QByteArray bytes;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        return bytes;
+    };
+    QByteArray during;
+    QByteArray after;
+    {
+        Log::Hold hold(Log::Stream::Out);
+        Log::out(QStringLiteral("one"));
+        {
+            Log::Hold inner(Log::Stream::Out);
+            Log::Batch batch(Log::Stream::Out);
+            batch.add(QStringLiteral("two\nforged"));
+        }
+        Log::out(QStringLiteral("three"));
+        during = drain();
+    }
+    after = drain();
+    Log::out(QStringLiteral("four"));
+    const QByteArray later = drain();
+    ::dup2(saved, 1);
+    ::close(saved);
+    ::close(fds[0]);
+    ::close(fds[1]);
+    QCOMPARE(during, QByteArray());
+    QCOMPARE(after, QByteArray("one\ntwo\\nforged\nthree\n"));
+    QCOMPARE(later, QByteArray("four\n"));
+
+    // The other stream is not held; a sink gets the held lines when the hold ends.
+    test::LogCapture log;
+    {
+        Log::Hold hold(Log::Stream::Out);
+        Log::out(QStringLiteral("a\tb"));
+        Log::err(QStringLiteral("err"));
+        QCOMPARE(log.out(), QStringList());
+        QCOMPARE(log.err(), QStringList{QStringLiteral("err")});
+    }
     QCOMPARE(log.out(), QStringList{QStringLiteral("a\\tb")});
 }
 
