@@ -34,12 +34,11 @@ SaveFailureNotice::SaveFailureNotice(UserDefaults& defaults, TapPositionMappings
 
 std::optional<QString> SaveFailureNotice::text() const {
     // A failed write loses every change since the last good one; it comes first.
-    std::optional<QString> why = defaults_.writeError();
-    if (!why && store_)
-        why = store_->saveRefusal();
-    if (!why)
-        return std::nullopt;
-    return QStringLiteral("Changes are not being saved: ") + *why;
+    if (const auto written = defaults_.writeError())
+        return QStringLiteral("Changes are not being saved: ") + *written;
+    if (const auto refused = store_ ? store_->saveRefusal() : std::nullopt)
+        return QStringLiteral("Changes are not being saved: ") + *refused;
+    return std::nullopt;
 }
 
 void SaveFailureNotice::refresh() {
