@@ -1,5 +1,7 @@
 #include "Models/StoredProfilesReader.h"
 
+#include "Platform/Utf8.h"
+
 #include <QUuid>
 
 #include <array>
@@ -198,39 +200,12 @@ private:
             ++p_;
     }
 
-    // One multi-byte character as RFC 3629 allows it: no overlong forms, no surrogates, nothing
-    // above U+10FFFF.
+    // One multi-byte character as RFC 3629 allows it.
     bool utf8Sequence() {
-        const auto b0 = static_cast<unsigned char>(*p_);
-        int length = 0;
-        unsigned char lo = 0x80;
-        unsigned char hi = 0xBF;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            if (b0 == 0xE0)
-                lo = 0xA0;
-            if (b0 == 0xED)
-                hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            if (b0 == 0xF0)
-                lo = 0x90;
-            if (b0 == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        if (end_ - p_ < length)
-            return false;
-        for (int i = 1; i < length; ++i) {
-            const auto b = static_cast<unsigned char>(p_[i]);
-            if (b < (i == 1 ? lo : 0x80) || b > (i == 1 ? hi : 0xBF))
-                return false;
-        }
+        const int length = Utf8::sequenceLength(reinterpret_cast<const unsigned char*>(p_),
+                                                static_cast<std::size_t>(end_ - p_));
         p_ += length;
-        return true;
+        return length > 0;
     }
 
     const char* p_;

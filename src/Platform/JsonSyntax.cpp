@@ -1,5 +1,7 @@
 #include "Platform/JsonSyntax.h"
 
+#include "Platform/Utf8.h"
+
 #include <cstdint>
 
 namespace dabswell::JsonSyntax {
@@ -172,42 +174,12 @@ private:
         return true;
     }
 
-    // One well-formed UTF-8 sequence at i_ (RFC 3629: no overlong forms, no surrogates).
+    // One well-formed UTF-8 sequence at i_.
     bool utf8() {
-        const auto byte = [&](std::size_t k) {
-            return i_ + k < t_.size() ? static_cast<unsigned char>(t_[i_ + k]) : 0u;
-        };
-        const unsigned b0 = byte(0);
-        int length = 0;
-        unsigned lo = 0x80;
-        unsigned hi = 0xBF;
-        if (b0 >= 0xC2 && b0 <= 0xDF) {
-            length = 2;
-        } else if (b0 >= 0xE0 && b0 <= 0xEF) {
-            length = 3;
-            if (b0 == 0xE0)
-                lo = 0xA0;
-            if (b0 == 0xED)
-                hi = 0x9F;
-        } else if (b0 >= 0xF0 && b0 <= 0xF4) {
-            length = 4;
-            if (b0 == 0xF0)
-                lo = 0x90;
-            if (b0 == 0xF4)
-                hi = 0x8F;
-        } else {
-            return false;
-        }
-        const unsigned b1 = byte(1);
-        if (b1 < lo || b1 > hi)
-            return false;
-        for (int k = 2; k < length; ++k) {
-            const unsigned b = byte(static_cast<std::size_t>(k));
-            if (b < 0x80 || b > 0xBF)
-                return false;
-        }
+        const int length = Utf8::sequenceLength(
+            reinterpret_cast<const unsigned char*>(t_.data()) + i_, t_.size() - i_);
         i_ += static_cast<std::size_t>(length);
-        return true;
+        return length > 0;
     }
 
     bool string() {
