@@ -142,6 +142,26 @@ void TapScreenPaintLarge(benchmark::State& state) {
 }
 BENCHMARK(TapScreenPaintLarge)->Arg(4000)->Arg(15000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
+// A repaint of the screen painted once already (the list scrolled, the window uncovered).
+void TapScreenRepaintLarge(benchmark::State& state) {
+    ShownScreen s(static_cast<int>(state.range(0)));
+    s.store.switchTo(s.large);
+    ShownScreen::flush();
+    if (!s.shows(static_cast<std::size_t>(state.range(0))))
+        state.SkipWithError("the list does not show the large profile");
+    QImage target(s.view->size(), QImage::Format_ARGB32_Premultiplied);
+    s.view->render(&target);
+    for (auto _ : state) {
+        s.view->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(TapScreenRepaintLarge)
+    ->Arg(4000)
+    ->Arg(15000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
+
 } // namespace
 
 int main(int argc, char** argv) {

@@ -157,8 +157,8 @@ void TrackpadSprites::drawNumberedDot(QPainter& painter, const QPointF& centre, 
 }
 
 void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const QString& text,
-                                const QSizeF& box, const QFont& font, const QColor& textColour,
-                                const QColor& plate, const QColor& edge) {
+                                const QStaticText& laidOut, const QSizeF& box, const QFont& font,
+                                const QColor& textColour, const QColor& plate, const QColor& edge) {
     // The plate is kept by its size and colours, so thousands of names share a few plates; the
     // text itself is drawn from the font's glyph cache. One more point around the plate for the
     // edge's stroke.
@@ -177,13 +177,23 @@ void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const 
     // Where blit() put the plate, in whole pixels; the text inset 5 left and 2 above.
     const QPointF origin(qRound(centre.x() - std::ceil(area.width() * ratio) / ratio / 2.0),
                          qRound(centre.y() - std::ceil(area.height() * ratio) / ratio / 2.0));
+    if (!(font == painter.font()))
+        painter.setFont(font);
+    // A pen of this colour set once serves every label.
+    const QPen& pen = painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.color() != textColour)
+        painter.setPen(textColour);
+    const QPointF topLeft = origin + QPointF(1.0 + 5.0, 1.0 + 2.0);
+    if (!laidOut.text().isEmpty()) {
+        // Its baseline lies one ascent of the font below its top-left corner.
+        painter.drawStaticText(topLeft, laidOut);
+        return;
+    }
     if (!(font == lastTextFont_)) {
         lastTextFont_ = font;
         lastAscent_ = QFontMetricsF(font).ascent();
     }
-    painter.setFont(font);
-    painter.setPen(textColour);
-    painter.drawText(origin + QPointF(1.0 + 5.0, 1.0 + 2.0 + lastAscent_), text);
+    painter.drawText(topLeft + QPointF(0.0, lastAscent_), text);
 }
 
 } // namespace dabswell

@@ -7,6 +7,7 @@
 #include <QPixmap>
 #include <QPointF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
 
 class QPainter;
@@ -28,10 +29,11 @@ public:
                          const QColor& fill, const QString& text, const QFont& font,
                          const QColor& textColour);
     // A name on a rounded plate of this size (the text inset 5 left and right and 2 above and
-    // below) with a coloured edge, centred on its point.
-    void drawLabel(QPainter& painter, const QPointF& centre, const QString& text, const QSizeF& box,
-                   const QFont& font, const QColor& textColour, const QColor& plate,
-                   const QColor& edge);
+    // below) with a coloured edge, centred on its point. The text comes from `laidOut` (plain
+    // text, laid out at its first paint and kept for the next) unless that is empty.
+    void drawLabel(QPainter& painter, const QPointF& centre, const QString& text,
+                   const QStaticText& laidOut, const QSizeF& box, const QFont& font,
+                   const QColor& textColour, const QColor& plate, const QColor& edge);
 
 private:
     template <typename Size, typename Render>
