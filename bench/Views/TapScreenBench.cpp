@@ -9,6 +9,7 @@
 #include "support/CoordinatorFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -68,6 +69,13 @@ struct ShownScreen {
     bool shows(std::size_t count) const {
         return view->bindingsBox()->list()->count() == count &&
                view->bindingsBox()->map()->bindings().size() == count;
+    }
+    // What the screen does between a change and the next input.
+    static void idle() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000)
+            QCoreApplication::processEvents();
     }
     static void flush() {
         for (int i = 0; i < 12; ++i) {
@@ -142,7 +150,7 @@ void TapScreenPaintLarge(benchmark::State& state) {
 }
 BENCHMARK(TapScreenPaintLarge)->Arg(4000)->Arg(15000)->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// A repaint of the screen painted once already (the list scrolled, the window uncovered).
+// A repaint of the screen painted once and then idle (the list scrolled, the window uncovered).
 void TapScreenRepaintLarge(benchmark::State& state) {
     ShownScreen s(static_cast<int>(state.range(0)));
     s.store.switchTo(s.large);
@@ -151,6 +159,7 @@ void TapScreenRepaintLarge(benchmark::State& state) {
         state.SkipWithError("the list does not show the large profile");
     QImage target(s.view->size(), QImage::Format_ARGB32_Premultiplied);
     s.view->render(&target);
+    ShownScreen::idle();
     for (auto _ : state) {
         s.view->render(&target);
         benchmark::DoNotOptimize(target.constBits());

@@ -8,12 +8,15 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
 #include <QRawFont>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace dabswell {
@@ -79,6 +82,26 @@ TrackpadBindingsMap::TrackpadBindingsMap(QWidget* parent) : QWidget(parent) {
     column->addLayout(header);
     canvas_ = new Canvas(this);
     column->addWidget(canvas_);
+    layOut_ = new QTimer(this);
+    layOut_->setInterval(0);
+    connect(layOut_, &QTimer::timeout, this, &TrackpadBindingsMap::layOutLabels);
+}
+
+void TrackpadBindingsMap::layOutLabels() {
+    // Small steps, so input between them is handled at once.
+    constexpr std::size_t kStep = 500;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(canvas_->devicePixelRatioF());
+    QPainter p(&scratch);
+    p.setFont(labelFont());
+    const std::size_t end = std::min(labelTexts_.size(), laidOut_ + kStep);
+    for (; laidOut_ < end; ++laidOut_)
+        if (!labelTexts_[laidOut_].text().isEmpty())
+            p.drawStaticText(QPointF(0, 0), labelTexts_[laidOut_]);
+    p.end();
+    // The picture looks the same either way: nothing to redraw.
+    if (laidOut_ >= labelTexts_.size())
+        layOut_->stop();
 }
 
 void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) {
@@ -93,6 +116,8 @@ void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) 
         labelCacheFont_ = font;
     }
     unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_, &labelTexts_, &labelCache_);
+    laidOut_ = 0;
+    layOut_->start();
     placed_.reset();
     summary_->setText(summary(bindings_));
     canvas_->updateGeometry();
@@ -250,8 +275,8 @@ void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
         if (seen(TrackpadGeometry::mark(centre, kDotSide + 4.0)))
             sprites_.drawCircle(p, centre, kDotSide, m.colour, Qt::white, 2.0);
         if (seen(QRectF(labelCentre - QPointF(box.width(), box.height()) / 2.0, box)))
-            sprites_.drawLabel(p, labelCentre, m.label, labelTexts_[i], labelBoxes_[i], font, text,
-                               plate, m.colour);
+            sprites_.drawLabel(p, labelCentre, m.label, i < laidOut_ ? labelTexts_[i] : noText_,
+                               labelBoxes_[i], font, text, plate, m.colour);
     }
     p.restore();
 }

@@ -20,6 +20,7 @@
 
 class QLabel;
 class QPainter;
+class QTimer;
 
 namespace dabswell {
 
@@ -86,8 +87,13 @@ private:
     // The marks on a pad of 1 × 1, with their labels' plate sizes, kept from setBindings().
     std::vector<Mark> unitMarks_;
     std::vector<QSizeF> labelBoxes_;
-    // Each mark's label text, laid out at its first paint and shared with the cache.
+    // Each mark's label text, shared with the cache. The first laidOut_ are laid out in idle
+    // time after a change (a paint before draws the others as plain text).
     std::vector<QStaticText> labelTexts_;
+    std::size_t laidOut_ = 0;
+    QTimer* layOut_ = nullptr;
+    QStaticText noText_;
+    void layOutLabels();
     LabelCache labelCache_;
     QFont labelCacheFont_;
     mutable std::optional<std::pair<int, TrackpadGeometry::Placement>> placed_;
