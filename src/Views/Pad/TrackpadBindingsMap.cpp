@@ -256,6 +256,7 @@ void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
     const std::optional<QRectF> clip =
         p.hasClipping() ? std::optional<QRectF>(p.clipBoundingRect()) : std::nullopt;
     const auto seen = [&clip](const QRectF& r) { return !clip || clip->intersects(r); };
+    const TrackpadSprites::Batch batch(sprites_, p);
     for (const Mark& m : unitMarks_) {
         const QPointF centre = centreOf(m);
         const double diameter = TrackpadGeometry::zone(centre, m.radius, pad).width();

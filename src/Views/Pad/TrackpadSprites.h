@@ -9,6 +9,7 @@
 #include <QSizeF>
 #include <QStaticText>
 #include <QString>
+#include <optional>
 
 class QPainter;
 
@@ -19,6 +20,18 @@ namespace dabswell {
 // drawn once with QPainter at the screen's pixel ratio and then copied centred on its point.
 class TrackpadSprites {
 public:
+    // Marks drawn while one lives, all onto this painter's device: its pixel ratio is read once.
+    class Batch {
+    public:
+        Batch(TrackpadSprites& sprites, QPainter& painter);
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+
+    private:
+        TrackpadSprites& sprites_;
+    };
+
     // The face, outline and cross-hair of a pad of this size, at the painter's origin.
     void drawBase(QPainter& painter, const QSizeF& pad);
     // A circle of this diameter, filled and then outlined (either may be transparent).
@@ -37,11 +50,15 @@ public:
 
 private:
     template <typename Size, typename Render>
-    void draw(QPainter& painter, QByteArray key, const QPointF& centre, Size sizeOf, Render render);
+    void draw(QPainter& painter, QByteArray& key, const QPointF& centre, Size sizeOf,
+              Render render);
+    qreal pixelRatio(QPainter& painter) const;
     static void blit(QPainter& painter, const QPointF& centre, const QPixmap& sprite, qreal ratio);
     const QString& fontKey(const QFont& font);
 
     QHash<QByteArray, QPixmap> cache_;
+    QByteArray key_;
+    std::optional<qreal> batchRatio_;
     QFont lastFont_;
     QString lastFontKey_;
     QFont lastTextFont_;
