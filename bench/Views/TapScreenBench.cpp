@@ -9,6 +9,7 @@
 #include "support/CoordinatorFixture.h"
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QImage>
 #include <benchmark/benchmark.h>
 
@@ -32,14 +33,15 @@ std::vector<TapPositionMapping> bindings(int count, const QString& prefix) {
     return out;
 }
 
-// The screen shown at a usual window size, with a small profile and two of `count` bindings.
+// The screen shown at a usual window size, with a small profile and one or two of `count`
+// bindings (the store holds about 15,000 in all).
 struct ShownScreen {
     test::CoordinatorFixture f;
     TapPositionMappings& store = f.coordinator->positionMappings();
     std::unique_ptr<TapSettingsView> view;
     QUuid small, large, other;
 
-    explicit ShownScreen(int count) {
+    explicit ShownScreen(int count, bool withOther = false) {
         auto profiles = store.profiles();
         profiles.front().bindings = bindings(10, QStringLiteral("Small "));
         small = profiles.front().id;
@@ -54,7 +56,8 @@ struct ShownScreen {
         b.bindings = bindings(count, QStringLiteral("Other "));
         other = b.id;
         profiles.push_back(a);
-        profiles.push_back(b);
+        if (withOther)
+            profiles.push_back(b);
         store.setProfiles(profiles);
         store.switchTo(small);
         view = std::make_unique<TapSettingsView>(*f.coordinator);
@@ -67,6 +70,13 @@ struct ShownScreen {
         return view->bindingsBox()->list()->count() == count &&
                view->bindingsBox()->map()->bindings().size() == count;
     }
+    // What the screen does between a change and the next input.
+    static void idle() {
+        QElapsedTimer clock;
+        clock.start();
+        while (clock.elapsed() < 1000)
+            QCoreApplication::processEvents();
+    }
     static void flush() {
         for (int i = 0; i < 12; ++i) {
             QCoreApplication::sendPostedEvents();
@@ -75,11 +85,13 @@ struct ShownScreen {
     }
 };
 
-// Between two large profiles: every row shows another binding.
+// Between two large profiles, of half the bound each: every row shows another binding.
 void TapScreenSwitchLargeToLarge(benchmark::State& state) {
-    ShownScreen s(static_cast<int>(state.range(0)));
+    ShownScreen s(static_cast<int>(state.range(0)), true);
     s.store.switchTo(s.large);
     ShownScreen::flush();
+    if (!s.shows(static_cast<std::size_t>(state.range(0))))
+        state.SkipWithError("the list does not show the large profile");
     bool flip = false;
     for (auto _ : state) {
         s.store.switchTo((flip = !flip) ? s.other : s.large);
@@ -88,7 +100,7 @@ void TapScreenSwitchLargeToLarge(benchmark::State& state) {
 }
 BENCHMARK(TapScreenSwitchLargeToLarge)
     ->Arg(4000)
-    ->Arg(15000)
+    ->Arg(7500)
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);
 
@@ -128,6 +140,8 @@ void TapScreenPaintLarge(benchmark::State& state) {
     ShownScreen s(static_cast<int>(state.range(0)));
     s.store.switchTo(s.large);
     ShownScreen::flush();
+    if (!s.shows(static_cast<std::size_t>(state.range(0))))
+        state.SkipWithError("the list does not show the large profile");
     QImage target(s.view->size(), QImage::Format_ARGB32_Premultiplied);
     for (auto _ : state) {
         s.view->render(&target);
@@ -135,6 +149,27 @@ void TapScreenPaintLarge(benchmark::State& state) {
     }
 }
 BENCHMARK(TapScreenPaintLarge)->Arg(4000)->Arg(15000)->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// A repaint of the screen painted once and then idle (the list scrolled, the window uncovered).
+void TapScreenRepaintLarge(benchmark::State& state) {
+    ShownScreen s(static_cast<int>(state.range(0)));
+    s.store.switchTo(s.large);
+    ShownScreen::flush();
+    if (!s.shows(static_cast<std::size_t>(state.range(0))))
+        state.SkipWithError("the list does not show the large profile");
+    QImage target(s.view->size(), QImage::Format_ARGB32_Premultiplied);
+    s.view->render(&target);
+    ShownScreen::idle();
+    for (auto _ : state) {
+        s.view->render(&target);
+        benchmark::DoNotOptimize(target.constBits());
+    }
+}
+BENCHMARK(TapScreenRepaintLarge)
+    ->Arg(4000)
+    ->Arg(15000)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -8,11 +8,15 @@
 
 #include <QApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QPalette>
+#include <QRawFont>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <algorithm>
 #include <cmath>
 
 namespace dabswell {
@@ -78,18 +82,42 @@ TrackpadBindingsMap::TrackpadBindingsMap(QWidget* parent) : QWidget(parent) {
     column->addLayout(header);
     canvas_ = new Canvas(this);
     column->addWidget(canvas_);
+    layOut_ = new QTimer(this);
+    layOut_->setInterval(0);
+    connect(layOut_, &QTimer::timeout, this, &TrackpadBindingsMap::layOutLabels);
+}
+
+void TrackpadBindingsMap::layOutLabels() {
+    // Small steps, so input between them is handled at once.
+    constexpr std::size_t kStep = 500;
+    QImage scratch(1, 1, QImage::Format_ARGB32_Premultiplied);
+    scratch.setDevicePixelRatio(canvas_->devicePixelRatioF());
+    QPainter p(&scratch);
+    p.setFont(labelFont());
+    const std::size_t end = std::min(labelTexts_.size(), laidOut_ + kStep);
+    for (; laidOut_ < end; ++laidOut_)
+        if (!labelTexts_[laidOut_].text().isEmpty())
+            p.drawStaticText(QPointF(0, 0), labelTexts_[laidOut_]);
+    p.end();
+    // The picture looks the same either way: nothing to redraw.
+    if (laidOut_ >= labelTexts_.size())
+        layOut_->stop();
 }
 
 void TrackpadBindingsMap::setBindings(std::vector<TapPositionMapping> bindings) {
     bindings_ = std::move(bindings);
     labelBoxes_.clear();
     labelBoxes_.reserve(bindings_.size());
+    labelTexts_.clear();
+    labelTexts_.reserve(bindings_.size());
     const QFont font = labelFont();
     if (!(font == labelCacheFont_)) {
         labelCache_.clear();
         labelCacheFont_ = font;
     }
-    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_, &labelCache_);
+    unitMarks_ = marks(bindings_, QSizeF(1.0, 1.0), &labelBoxes_, &labelTexts_, &labelCache_);
+    laidOut_ = 0;
+    layOut_->start();
     placed_.reset();
     summary_->setText(summary(bindings_));
     canvas_->updateGeometry();
@@ -141,54 +169,76 @@ namespace {
 constexpr qsizetype kMaxCachedLabels = 50000;
 
 // The label's text and its width. Most names fit: measured once, cut only when they do not.
-QString label(const QString& name, const QFontMetricsF& metrics, double* width,
-              TrackpadBindingsMap::LabelCache* cache) {
+TrackpadBindingsMap::Label label(const QString& name, const QFontMetricsF& metrics,
+                                 const QRawFont& glyphs, TrackpadBindingsMap::LabelCache* cache) {
     if (cache) {
         const auto it = cache->find(name);
-        if (it != cache->end()) {
-            *width = it->second;
-            return it->first;
-        }
+        if (it != cache->end())
+            return *it;
     }
-    QString text = OneLineText::of(name);
-    *width = metrics.horizontalAdvance(text);
-    if (*width > TrackpadBindingsMap::kMaxLabelTextWidth) {
-        text = metrics.elidedText(text, Qt::ElideRight, TrackpadBindingsMap::kMaxLabelTextWidth);
-        *width = metrics.horizontalAdvance(text);
+    TrackpadBindingsMap::Label out;
+    out.text = OneLineText::of(name);
+    out.width = metrics.horizontalAdvance(out.text);
+    if (out.width > TrackpadBindingsMap::kMaxLabelTextWidth) {
+        out.text =
+            metrics.elidedText(out.text, Qt::ElideRight, TrackpadBindingsMap::kMaxLabelTextWidth);
+        out.width = metrics.horizontalAdvance(out.text);
+    }
+    // A static text puts its line's baseline below the tallest font in it, so only a text
+    // wholly in the label's font is kept laid out; one with fallback glyphs is drawn as before.
+    bool inFont = true;
+    for (qsizetype k = 0; inFont && k < out.text.size(); ++k) {
+        char32_t c = out.text.at(k).unicode();
+        if (QChar::isHighSurrogate(c) && k + 1 < out.text.size() &&
+            out.text.at(k + 1).isLowSurrogate()) {
+            c = QChar::surrogateToUcs4(out.text.at(k), out.text.at(k + 1));
+            ++k;
+        }
+        inFont = glyphs.supportsCharacter(c);
+    }
+    if (inFont) {
+        out.laidOut.setText(out.text);
+        // A name is shown as typed, never read as markup.
+        out.laidOut.setTextFormat(Qt::PlainText);
     }
     if (cache) {
         if (cache->size() >= kMaxCachedLabels)
             cache->clear();
-        cache->insert(name, {text, *width});
+        cache->insert(name, out);
     }
-    return text;
+    return out;
 }
 } // namespace
 
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad) {
-    return marks(bindings, pad, nullptr, nullptr);
+    return marks(bindings, pad, nullptr, nullptr, nullptr);
 }
 
 std::vector<TrackpadBindingsMap::Mark>
 TrackpadBindingsMap::marks(const std::vector<TapPositionMapping>& bindings, const QSizeF& pad,
-                           std::vector<QSizeF>* labelBoxes, LabelCache* cache) {
+                           std::vector<QSizeF>* labelBoxes, std::vector<QStaticText>* labelTexts,
+                           LabelCache* cache) {
     std::vector<Mark> out;
     out.reserve(bindings.size());
-    const QFontMetricsF metrics(labelFont());
-    double width = 0.0;
+    const QFont font = labelFont();
+    const QFontMetricsF metrics(font);
+    // The font itself, without the fonts that stand in for glyphs it lacks.
+    const QRawFont glyphs = QRawFont::fromFont(font);
     for (std::size_t i = 0; i < bindings.size(); ++i) {
         const TapPositionMapping& b = bindings[i];
         if (!b.isRecorded())
             continue;
         const TapSample mean = b.centre();
         const QPointF centre = TrackpadGeometry::point(mean.x, mean.y, pad);
-        out.push_back(Mark{b.id, b.name, label(b.name, metrics, &width, cache),
-                           BindingColor::forIndex(i), centre, b.matchRadius(),
-                           centre + QPointF(0, kLabelOffset)});
+        const Label text = label(b.name, metrics, glyphs, cache);
+        out.push_back(Mark{b.id, b.name, text.text, BindingColor::forIndex(i), centre,
+                           b.matchRadius(), centre + QPointF(0, kLabelOffset)});
         // The plate with the text inset 5 left and right and 2 above and below.
         if (labelBoxes)
-            labelBoxes->emplace_back(std::ceil(width) + 10.0, metrics.height() + 4.0);
+            labelBoxes->emplace_back(std::ceil(text.width) + 10.0, metrics.height() + 4.0);
+        if (labelTexts)
+            labelTexts->push_back(text.laidOut);
     }
     return out;
 }
@@ -206,6 +256,7 @@ void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
     const std::optional<QRectF> clip =
         p.hasClipping() ? std::optional<QRectF>(p.clipBoundingRect()) : std::nullopt;
     const auto seen = [&clip](const QRectF& r) { return !clip || clip->intersects(r); };
+    const TrackpadSprites::Batch batch(sprites_, p);
     for (const Mark& m : unitMarks_) {
         const QPointF centre = centreOf(m);
         const double diameter = TrackpadGeometry::zone(centre, m.radius, pad).width();
@@ -225,8 +276,8 @@ void TrackpadBindingsMap::paintPad(QPainter& p, const QSizeF& pad) const {
         if (seen(TrackpadGeometry::mark(centre, kDotSide + 4.0)))
             sprites_.drawCircle(p, centre, kDotSide, m.colour, Qt::white, 2.0);
         if (seen(QRectF(labelCentre - QPointF(box.width(), box.height()) / 2.0, box)))
-            sprites_.drawLabel(p, labelCentre, m.label, labelBoxes_[i], font, text, plate,
-                               m.colour);
+            sprites_.drawLabel(p, labelCentre, m.label, i < laidOut_ ? labelTexts_[i] : noText_,
+                               labelBoxes_[i], font, text, plate, m.colour);
     }
     p.restore();
 }

@@ -12,6 +12,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QSizeF>
+#include <QStaticText>
 #include <QString>
 #include <QUuid>
 #include <QWidget>
@@ -19,6 +20,7 @@
 
 class QLabel;
 class QPainter;
+class QTimer;
 
 namespace dabswell {
 
@@ -66,19 +68,32 @@ public:
     // The pad in the picture (below the header) of this width, and the picture's height.
     TrackpadGeometry::Placement placement(int width) const;
     static QFont labelFont();
-    // A name's label text and its width.
-    using LabelCache = QHash<QString, std::pair<QString, double>>;
+    // A name's label text, its width and its text laid out for drawing (empty when the text
+    // needs glyphs from another font).
+    struct Label {
+        QString text;
+        double width = 0.0;
+        QStaticText laidOut;
+    };
+    using LabelCache = QHash<QString, Label>;
 
 private:
     class Canvas;
     // marks(), also giving each label's plate size.
     static std::vector<Mark> marks(const std::vector<TapPositionMapping>& bindings,
                                    const QSizeF& pad, std::vector<QSizeF>* labelBoxes,
-                                   LabelCache* cache);
+                                   std::vector<QStaticText>* labelTexts, LabelCache* cache);
     std::vector<TapPositionMapping> bindings_;
     // The marks on a pad of 1 × 1, with their labels' plate sizes, kept from setBindings().
     std::vector<Mark> unitMarks_;
     std::vector<QSizeF> labelBoxes_;
+    // Each mark's label text, shared with the cache. The first laidOut_ are laid out in idle
+    // time after a change (a paint before draws the others as plain text).
+    std::vector<QStaticText> labelTexts_;
+    std::size_t laidOut_ = 0;
+    QTimer* layOut_ = nullptr;
+    QStaticText noText_;
+    void layOutLabels();
     LabelCache labelCache_;
     QFont labelCacheFont_;
     mutable std::optional<std::pair<int, TrackpadGeometry::Placement>> placed_;

@@ -18,7 +18,9 @@ constexpr qint64 kMaxSpritePixels = 512 * 512;
 // The cache key of a mark: its kind and every value its look depends on, as raw bytes.
 class Key {
 public:
-    explicit Key(char kind) {
+    // Written into a buffer kept between marks: most keys find a sprite and are dropped.
+    Key(QByteArray& buffer, char kind) : bytes_(buffer) {
+        bytes_.resize(0);
         bytes_.reserve(96);
         bytes_.append(kind);
     }
@@ -38,12 +40,27 @@ public:
                       static_cast<qsizetype>(text.size() * sizeof(char16_t)));
         return *this;
     }
-    QByteArray bytes() { return std::move(bytes_); }
+    QByteArray& bytes() { return bytes_; }
 
 private:
-    QByteArray bytes_;
+    QByteArray& bytes_;
 };
 } // namespace
+
+qreal TrackpadSprites::pixelRatio(QPainter& painter) const {
+    if (batchRatio_)
+        return *batchRatio_;
+    return painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+}
+
+TrackpadSprites::Batch::Batch(TrackpadSprites& sprites, QPainter& painter) : sprites_(sprites) {
+    sprites_.batchRatio_.reset();
+    sprites_.batchRatio_ = sprites_.pixelRatio(painter);
+}
+
+TrackpadSprites::Batch::~Batch() {
+    sprites_.batchRatio_.reset();
+}
 
 const QString& TrackpadSprites::fontKey(const QFont& font) {
     if (!(font == lastFont_) || lastFontKey_.isEmpty()) {
@@ -54,9 +71,9 @@ const QString& TrackpadSprites::fontKey(const QFont& font) {
 }
 
 template <typename Size, typename Render>
-void TrackpadSprites::draw(QPainter& painter, QByteArray key, const QPointF& centre, Size sizeOf,
+void TrackpadSprites::draw(QPainter& painter, QByteArray& key, const QPointF& centre, Size sizeOf,
                            Render render) {
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal ratio = pixelRatio(painter);
     key.append(reinterpret_cast<const char*>(&ratio), sizeof ratio);
     auto it = cache_.find(key);
     if (it != cache_.end()) {
@@ -103,7 +120,7 @@ void TrackpadSprites::blit(QPainter& painter, const QPointF& centre, const QPixm
 void TrackpadSprites::drawBase(QPainter& painter, const QSizeF& pad) {
     // One pixel of room on each side for the outline's antialiased edge.
     draw(
-        painter, (Key('b') << pad.width() << pad.height()).bytes(),
+        painter, (Key(key_, 'b') << pad.width() << pad.height()).bytes(),
         QPointF(pad.width() / 2.0, pad.height() / 2.0), [&] { return pad + QSizeF(2, 2); },
         [&](QPainter& p, const QSizeF&) {
             p.translate(1, 1);
@@ -117,7 +134,7 @@ void TrackpadSprites::drawCircle(QPainter& painter, const QPointF& centre, doubl
         return;
     const double side = std::ceil(diameter + strokeWidth + 2);
     draw(
-        painter, (Key('c') << diameter << fill << stroke << strokeWidth).bytes(), centre,
+        painter, (Key(key_, 'c') << diameter << fill << stroke << strokeWidth).bytes(), centre,
         [&] { return QSizeF(side, side); },
         [&](QPainter& p, const QSizeF& size) {
             const QRectF circle((size.width() - diameter) / 2.0, (size.height() - diameter) / 2.0,
@@ -136,8 +153,8 @@ void TrackpadSprites::drawCircle(QPainter& painter, const QPointF& centre, doubl
 void TrackpadSprites::drawNumberedDot(QPainter& painter, const QPointF& centre, double diameter,
                                       const QColor& fill, const QString& text, const QFont& font,
                                       const QColor& textColour) {
-    const QByteArray key =
-        (Key('d') << diameter << fill << text << fontKey(font) << textColour).bytes();
+    QByteArray& key =
+        (Key(key_, 'd') << diameter << fill << text << fontKey(font) << textColour).bytes();
     const auto size = [&] {
         // Wide enough for a number wider than the dot.
         const QFontMetricsF metrics(font);
@@ -157,12 +174,12 @@ void TrackpadSprites::drawNumberedDot(QPainter& painter, const QPointF& centre, 
 }
 
 void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const QString& text,
-                                const QSizeF& box, const QFont& font, const QColor& textColour,
-                                const QColor& plate, const QColor& edge) {
+                                const QStaticText& laidOut, const QSizeF& box, const QFont& font,
+                                const QColor& textColour, const QColor& plate, const QColor& edge) {
     // The plate is kept by its size and colours, so thousands of names share a few plates; the
     // text itself is drawn from the font's glyph cache. One more point around the plate for the
     // edge's stroke.
-    const QByteArray key = (Key('l') << box.width() << box.height() << plate << edge).bytes();
+    QByteArray& key = (Key(key_, 'l') << box.width() << box.height() << plate << edge).bytes();
     draw(
         painter, key, centre, [&] { return box + QSizeF(2, 2); },
         [&](QPainter& p, const QSizeF& area) {
@@ -173,17 +190,27 @@ void TrackpadSprites::drawLabel(QPainter& painter, const QPointF& centre, const 
             p.drawRoundedRect(plateRect, 4.0, 4.0);
         });
     const QSizeF area = box + QSizeF(2, 2);
-    const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
+    const qreal ratio = pixelRatio(painter);
     // Where blit() put the plate, in whole pixels; the text inset 5 left and 2 above.
     const QPointF origin(qRound(centre.x() - std::ceil(area.width() * ratio) / ratio / 2.0),
                          qRound(centre.y() - std::ceil(area.height() * ratio) / ratio / 2.0));
+    if (!(font == painter.font()))
+        painter.setFont(font);
+    // A pen of this colour set once serves every label.
+    const QPen& pen = painter.pen();
+    if (pen.style() != Qt::SolidLine || pen.color() != textColour)
+        painter.setPen(textColour);
+    const QPointF topLeft = origin + QPointF(1.0 + 5.0, 1.0 + 2.0);
+    if (!laidOut.text().isEmpty()) {
+        // Its baseline lies one ascent of the font below its top-left corner.
+        painter.drawStaticText(topLeft, laidOut);
+        return;
+    }
     if (!(font == lastTextFont_)) {
         lastTextFont_ = font;
         lastAscent_ = QFontMetricsF(font).ascent();
     }
-    painter.setFont(font);
-    painter.setPen(textColour);
-    painter.drawText(origin + QPointF(1.0 + 5.0, 1.0 + 2.0 + lastAscent_), text);
+    painter.drawText(topLeft + QPointF(0.0, lastAscent_), text);
 }
 
 } // namespace dabswell
