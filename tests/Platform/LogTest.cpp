@@ -8,6 +8,49 @@
 
 using namespace dabswell;
 
+namespace {
+
+// Points a standard stream's descriptor into a pipe for as long as it lives; drain() reads what
+// has been written so far.
+class StreamPipe {
+public:
+    explicit StreamPipe(int fd) : fd_(fd) {
+        ok_ = ::pipe2(fds_, O_NONBLOCK) == 0;
+        if (ok_) {
+            saved_ = ::dup(fd_);
+            ::dup2(fds_[1], fd_);
+        }
+    }
+    ~StreamPipe() {
+        if (!ok_)
+            return;
+        ::dup2(saved_, fd_);
+        ::close(saved_);
+        ::close(fds_[0]);
+        ::close(fds_[1]);
+    }
+    StreamPipe(const StreamPipe&) = delete;
+    StreamPipe& operator=(const StreamPipe&) = delete;
+
+    bool ok() const { return ok_; }
+    QByteArray drain() {
+        QByteArray bytes;
+        char buffer[4096];
+        ssize_t n;
+        while ((n = ::read(fds_[0], buffer, sizeof buffer)) > 0)
+            bytes.append(buffer, n);
+        return bytes;
+    }
+
+private:
+    int fd_;
+    int fds_[2] = {-1, -1};
+    int saved_ = -1;
+    bool ok_ = false;
+};
+
+} // namespace
+
 class LogTest : public QObject {
     Q_OBJECT
 private slots:
@@ -44,34 +87,22 @@ void LogTest::outsideTextCannotStartALineOfItsOwn() {
 }
 
 void LogTest::aBatchWritesItsLinesInOrderThroughAPipe() {
-    int fds[2];
-    QCOMPARE(::pipe2(fds, O_NONBLOCK), 0);
-    const int saved = ::dup(2);
-    ::dup2(fds[1], 2);
-    const auto drain = [&] {
-        QByteArray bytes;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, n);
-        return bytes;
-    };
     QByteArray first;
     QByteArray second;
     {
-        Log::Batch batch(Log::Stream::Err);
-        batch.add(QStringLiteral("one ▸"));
-        batch.add(QStringLiteral("two\nforged"));
-        batch.flush();
-        first = drain();
-        batch.add(QStringLiteral("three"));
+        StreamPipe pipe(2);
+        QVERIFY(pipe.ok());
+        {
+            Log::Batch batch(Log::Stream::Err);
+            batch.add(QStringLiteral("one ▸"));
+            batch.add(QStringLiteral("two\nforged"));
+            batch.flush();
+            first = pipe.drain();
+            batch.add(QStringLiteral("three"));
+        }
+        Log::err(QStringLiteral("four"));
+        second = pipe.drain();
     }
-    Log::err(QStringLiteral("four"));
-    second = drain();
-    ::dup2(saved, 2);
-    ::close(saved);
-    ::close(fds[0]);
-    ::close(fds[1]);
     QCOMPARE(first, QByteArray("one \xe2\x96\xb8\ntwo\\nforged\n"));
     QCOMPARE(second, QByteArray("three\nfour\n"));
 
@@ -83,38 +114,27 @@ void LogTest::aBatchWritesItsLinesInOrderThroughAPipe() {
 }
 
 void LogTest::aHoldWritesItsStreamsLinesInOrderWhenItEnds() {
-    int fds[2];
-    QCOMPARE(::pipe2(fds, O_NONBLOCK), 0);
-    const int saved = ::dup(1);
-    ::dup2(fds[1], 1);
-    const auto drain = [&] {
-        QByteArray bytes;
-        char buffer[4096];
-        ssize_t n;
-        while ((n = ::read(fds[0], buffer, sizeof buffer)) > 0)
-            bytes.append(buffer, n);
-        return bytes;
-    };
     QByteArray during;
     QByteArray after;
+    QByteArray later;
     {
-        Log::Hold hold(Log::Stream::Out);
-        Log::out(QStringLiteral("one"));
+        StreamPipe pipe(1);
+        QVERIFY(pipe.ok());
         {
-            Log::Hold inner(Log::Stream::Out);
-            Log::Batch batch(Log::Stream::Out);
-            batch.add(QStringLiteral("two\nforged"));
+            Log::Hold hold(Log::Stream::Out);
+            Log::out(QStringLiteral("one"));
+            {
+                Log::Hold inner(Log::Stream::Out);
+                Log::Batch batch(Log::Stream::Out);
+                batch.add(QStringLiteral("two\nforged"));
+            }
+            Log::out(QStringLiteral("three"));
+            during = pipe.drain();
         }
-        Log::out(QStringLiteral("three"));
-        during = drain();
+        after = pipe.drain();
+        Log::out(QStringLiteral("four"));
+        later = pipe.drain();
     }
-    after = drain();
-    Log::out(QStringLiteral("four"));
-    const QByteArray later = drain();
-    ::dup2(saved, 1);
-    ::close(saved);
-    ::close(fds[0]);
-    ::close(fds[1]);
     QCOMPARE(during, QByteArray());
     QCOMPARE(after, QByteArray("one\ntwo\\nforged\nthree\n"));
     QCOMPARE(later, QByteArray("four\n"));
