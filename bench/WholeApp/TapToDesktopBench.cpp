@@ -14,6 +14,7 @@
 // Before Qt, whose "signals" macro clashes with a GLib field name.
 #include <umockdev.h>
 
+#include "../EwmhDesktopRequest.h"
 #include "Models/AppSettings.h"
 #include "Models/TapPositionMappings.h"
 #include "Platform/Clock.h"
@@ -176,16 +177,7 @@ struct Watcher {
             std::free(e);
     }
     void sendBare(std::uint32_t desktop) const {
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = root;
-        ev.type = currentDesktop;
-        ev.data.data32[0] = desktop;
-        xcb_send_event(c, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(c);
+        bench::requestDesktop(c, root, currentDesktop, desktop);
     }
 };
 

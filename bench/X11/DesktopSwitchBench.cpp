@@ -1,6 +1,7 @@
 // A desktop switch as a fired binding makes it, from ActionExecutor::execute (its trust check
 // and log line included) through the System Events key-code script to the window manager
 // announcing the new desktop, beside the bare client message sent on its own.
+#include "../EwmhDesktopRequest.h"
 #include "Managers/ActionExecutor.h"
 #include "Platform/Log.h"
 #include "Platform/X11/LinuxPlatform.h"
@@ -72,16 +73,7 @@ struct Session {
     }
 
     void sendBare(std::uint32_t desktop) const {
-        xcb_client_message_event_t ev{};
-        ev.response_type = XCB_CLIENT_MESSAGE;
-        ev.format = 32;
-        ev.window = root;
-        ev.type = currentDesktop;
-        ev.data.data32[0] = desktop;
-        xcb_send_event(watch, 0, root,
-                       XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT,
-                       reinterpret_cast<const char*>(&ev));
-        xcb_flush(watch);
+        bench::requestDesktop(watch, root, currentDesktop, desktop);
     }
 };
 
