@@ -4,6 +4,7 @@
 // readiness, and a settings button opens the desktop's own panel where there is one and says
 // on screen that none is needed where there is not.
 #include "AppHarness.h"
+#include "support/Palettes.h"
 
 #include "AppAssembly.h"
 #include "AppDelegate.h"
@@ -54,31 +55,10 @@ QPoint nextSpot() {
     return QPoint(12 + 6 * (k++ % 6), 10);
 }
 
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::Disabled, QPalette::Text, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, QColor(120, 120, 120));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, QColor(120, 120, 120));
-    return p;
-}
-
 // The palette the program starts with: the screens take their colours when they are built.
 void usePalette(const QString& palette) {
     QApplication::setPalette(palette == QLatin1String("dark")
-                                 ? darkPalette()
+                                 ? test::darkPalette()
                                  : QApplication::style()->standardPalette());
 }
 

@@ -1,6 +1,7 @@
 // The running program on an X server with no window manager: the Accessibility row says why
 // it reads as missing, on the Permissions section and on the walkthrough's permissions step.
 #include "AppHarness.h"
+#include "support/Palettes.h"
 
 #include "AppAssembly.h"
 #include "AppDelegate.h"
@@ -34,21 +35,6 @@ QString labelText(const char* name) {
     return l ? l->text() : QString();
 }
 
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(45, 45, 48), base(30, 30, 32), text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    return p;
-}
-
 const QString kReason = QStringLiteral(
     "No window manager with EWMH support is running. Dabswell needs a window manager with EWMH "
     "support and the XTest extension; there is nothing to grant on X11.");
@@ -67,7 +53,7 @@ private slots:
         AppHarness& h = AppHarness::current();
         // The screens take their colours when they are built.
         QApplication::setPalette(palette == QLatin1String("dark")
-                                     ? darkPalette()
+                                     ? test::darkPalette()
                                      : QApplication::style()->standardPalette());
         QVERIFY(h.launch());
         h.run([&] {

@@ -1,6 +1,7 @@
 // Changes that cannot reach the defaults file, by real input: the settings window says so once
 // and why, and says nothing more once a write succeeds. On a light and a dark palette.
 #include "AppHarness.h"
+#include "support/Palettes.h"
 
 #include "AppAssembly.h"
 #include "DabswellApp.h"
@@ -20,26 +21,6 @@ using namespace dabswell;
 using dabswell::test::AppHarness;
 
 namespace {
-
-QPalette darkPalette() {
-    QPalette p;
-    const QColor window(45, 45, 48);
-    const QColor base(30, 30, 32);
-    const QColor text(230, 230, 230);
-    p.setColor(QPalette::Window, window);
-    p.setColor(QPalette::WindowText, text);
-    p.setColor(QPalette::Base, base);
-    p.setColor(QPalette::AlternateBase, window);
-    p.setColor(QPalette::Text, text);
-    p.setColor(QPalette::Button, window);
-    p.setColor(QPalette::ButtonText, text);
-    p.setColor(QPalette::ToolTipBase, base);
-    p.setColor(QPalette::ToolTipText, text);
-    p.setColor(QPalette::Highlight, QColor(42, 130, 218));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::PlaceholderText, QColor(140, 140, 140));
-    return p;
-}
 
 QString noticeText() {
     QWidget* notice = AppHarness::findVisible(QStringLiteral("saveFailureNotice"));
@@ -72,7 +53,7 @@ private slots:
         AppHarness& h = AppHarness::current();
         const QPalette light = QApplication::palette();
         if (dark)
-            QApplication::setPalette(darkPalette());
+            QApplication::setPalette(test::darkPalette());
         QVERIFY(h.launch());
         const QString folder = QDir(h.configHome()).filePath(QStringLiteral("Dabswell"));
         const QString away = folder + QStringLiteral(".away");

@@ -2,6 +2,7 @@
 // at the pad's corners, on the light and a dark palette; Tab walked with real key presses; the
 // tray menu with a very long profile name. Screenshots for a person to look at.
 #include "AppHarness.h"
+#include "support/Palettes.h"
 
 #include "AppAssembly.h"
 #include "DabswellApp.h"
@@ -28,26 +29,6 @@ using dabswell::test::AppHarness;
 using dabswell::test::binding;
 
 namespace {
-QPalette darkPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, QColor(0x2b, 0x2b, 0x2e));
-    p.setColor(QPalette::WindowText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Base, QColor(0x1f, 0x1f, 0x22));
-    p.setColor(QPalette::AlternateBase, QColor(0x33, 0x33, 0x37));
-    p.setColor(QPalette::Text, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Button, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ButtonText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::Highlight, QColor(0x2f, 0x6f, 0xd6));
-    p.setColor(QPalette::HighlightedText, Qt::white);
-    p.setColor(QPalette::ToolTipBase, QColor(0x3a, 0x3a, 0x3e));
-    p.setColor(QPalette::ToolTipText, QColor(0xe8, 0xe8, 0xea));
-    p.setColor(QPalette::PlaceholderText, QColor(0x9a, 0x9a, 0xa0));
-    p.setColor(QPalette::Mid, QColor(0x55, 0x55, 0x5a));
-    p.setColor(QPalette::Dark, QColor(0x18, 0x18, 0x1a));
-    p.setColor(QPalette::Light, QColor(0x4a, 0x4a, 0x4f));
-    return p;
-}
-
 QString focusName() {
     QWidget* f = QApplication::focusWidget();
     if (!f)
@@ -91,8 +72,9 @@ private slots:
             const QPalette light = h.onMain([] { return QApplication::palette(); });
             for (const bool dark : {false, true}) {
                 const QString palette = dark ? QStringLiteral("dark") : QStringLiteral("light");
-                h.onMain(
-                    [dark, &light] { QApplication::setPalette(dark ? darkPalette() : light); });
+                h.onMain([dark, &light] {
+                    QApplication::setPalette(dark ? test::darkPalette() : light);
+                });
                 h.onMain([&h] {
                     h.assembly()->app().settingsWindow().resize(SettingsWindow::kMinimumWidth,
                                                                 SettingsWindow::kMinimumHeight);
