@@ -9,6 +9,7 @@
 #include "Views/Pickers/FocusWindowPicker.h"
 #include "support/Bindings.h"
 #include "support/CoordinatorFixture.h"
+#include "support/FakeTouchpadLibrary.h"
 #include "support/LogCapture.h"
 #include "support/WidgetLookup.h"
 
@@ -117,19 +118,6 @@ struct Editor {
                !recorder().isComplete() && recorder().capturedSamples().empty();
     }
 };
-
-// A touchpad library whose device has a readable pad only while padReadable says so.
-int padDevice = 0;
-bool padReadable = false;
-MTDeviceRef padCreate() {
-    return &padDevice;
-}
-void padRegister(MTDeviceRef, MTContactCallbackFunction) {}
-void padStart(MTDeviceRef, int) {}
-void padStop(MTDeviceRef) {}
-int padHasTouchpad(MTDeviceRef) {
-    return padReadable ? 1 : 0;
-}
 
 } // namespace
 
@@ -601,12 +589,8 @@ private slots:
     // comes later takes the notice away and its tap is recorded.
     void recordingCardExplainsAnUnreadableTouchpad() {
         Editor e;
-        e.f.library.deviceCreateDefault = &padCreate;
-        e.f.library.registerContactFrameCallback = &padRegister;
-        e.f.library.deviceStart = &padStart;
-        e.f.library.deviceStop = &padStop;
-        e.f.library.deviceHasTouchpad = &padHasTouchpad;
-        padReadable = false;
+        test::FakeTouchpadLibrary::install(e.f.library);
+        test::FakeTouchpadLibrary::readable = false;
         QVERIFY(!e.shown("touchpadNotice"));
         e.f.coordinator->trackpad().start();
         QVERIFY(e.shown("touchpadNotice"));
@@ -618,7 +602,7 @@ private slots:
         QVERIFY(e.shown("editor.captureView"));
         QVERIFY(e.shown("touchpadNotice"));
 
-        padReadable = true;
+        test::FakeTouchpadLibrary::readable = true;
         e.f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
         QVERIFY(!e.shown("touchpadNotice"));
         e.tap(0.25, 0.75);

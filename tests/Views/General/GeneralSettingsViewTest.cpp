@@ -4,6 +4,7 @@
 #include "Views/Look/WrappingLabel.h"
 #include "Views/SettingsWindow/SettingsWindow.h"
 #include "support/CoordinatorFixture.h"
+#include "support/FakeTouchpadLibrary.h"
 #include "support/WidgetLookup.h"
 
 #include <QCheckBox>
@@ -60,18 +61,6 @@ QRect inContent(const QWidget* label, const QWidget* content) {
 
 namespace {
 // A library whose device has a touchpad or waits for one, as the test says.
-int fakeDevice = 0;
-int fakeHasTouchpad = 0;
-MTDeviceRef fakeCreate() {
-    return &fakeDevice;
-}
-void fakeRegister(MTDeviceRef, MTContactCallbackFunction) {}
-void fakeStart(MTDeviceRef, int) {}
-void fakeStop(MTDeviceRef) {}
-int fakeDeviceHasTouchpad(MTDeviceRef) {
-    return fakeHasTouchpad;
-}
-
 QWidget* readoutRow(QWidget* view, const char* childName) {
     return view->findChild<QWidget*>(QString::fromLatin1(childName))->parentWidget();
 }
@@ -300,12 +289,8 @@ private slots:
         QFETCH(QString, fixPart);
         Screen s;
         if (library == "loaded") {
-            s.f.library.deviceCreateDefault = &fakeCreate;
-            s.f.library.registerContactFrameCallback = &fakeRegister;
-            s.f.library.deviceStart = &fakeStart;
-            s.f.library.deviceStop = &fakeStop;
-            s.f.library.deviceHasTouchpad = &fakeDeviceHasTouchpad;
-            fakeHasTouchpad = 0;
+            test::FakeTouchpadLibrary::install(s.f.library);
+            test::FakeTouchpadLibrary::readable = false;
         }
         if (denied)
             s.f.library.listTouchpads = [] {
@@ -333,19 +318,15 @@ private slots:
     // A touchpad that comes (back) brings the hint back; one that goes brings the reason.
     void hintReturnsWhenATouchpadComes() {
         Screen s;
-        s.f.library.deviceCreateDefault = &fakeCreate;
-        s.f.library.registerContactFrameCallback = &fakeRegister;
-        s.f.library.deviceStart = &fakeStart;
-        s.f.library.deviceStop = &fakeStop;
-        s.f.library.deviceHasTouchpad = &fakeDeviceHasTouchpad;
-        fakeHasTouchpad = 0;
+        test::FakeTouchpadLibrary::install(s.f.library);
+        test::FakeTouchpadLibrary::readable = false;
         s.f.coordinator->start();
         QVERIFY(s.shown("readoutTouchpadProblem"));
-        fakeHasTouchpad = 1;
+        test::FakeTouchpadLibrary::readable = true;
         s.f.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
         QVERIFY(s.shown("readoutHint"));
         QVERIFY(!s.shown("readoutTouchpadProblem"));
-        fakeHasTouchpad = 0;
+        test::FakeTouchpadLibrary::readable = false;
         s.f.coordinator->trackpad().processFingers({});
         QVERIFY(s.shown("readoutTouchpadProblem"));
         // A tap on screen keeps its row; only the hint's place shows the reason.

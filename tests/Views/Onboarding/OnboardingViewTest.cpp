@@ -9,6 +9,7 @@
 #include "Views/Look/SymbolLabel.h"
 #include "Views/Onboarding/OnboardingSummaryRow.h"
 #include "Views/Onboarding/StepDots.h"
+#include "support/FakeTouchpadLibrary.h"
 #include "support/SimulatedDesktop.h"
 #include "support/VirtualClock.h"
 #include "support/WidgetLookup.h"
@@ -65,28 +66,11 @@ struct Walkthrough {
 } // namespace
 
 namespace {
-// A touchpad library whose device has a readable pad only while padReadable says so.
-int padDevice = 0;
-bool padReadable = false;
-MTDeviceRef padCreate() {
-    return &padDevice;
-}
-void padRegister(MTDeviceRef, MTContactCallbackFunction) {}
-void padStart(MTDeviceRef, int) {}
-void padStop(MTDeviceRef) {}
-int padHasTouchpad(MTDeviceRef) {
-    return padReadable ? 1 : 0;
-}
-
 struct Pad {
     MultitouchLibrary library{QStringLiteral("/nonexistent/libMultitouchSupport.so")};
     std::unique_ptr<MultitouchManager> manager;
     explicit Pad(VirtualClock& clock) {
-        library.deviceCreateDefault = &padCreate;
-        library.registerContactFrameCallback = &padRegister;
-        library.deviceStart = &padStart;
-        library.deviceStop = &padStop;
-        library.deviceHasTouchpad = &padHasTouchpad;
+        test::FakeTouchpadLibrary::install(library);
         library.listTouchpads = [] { return std::vector<MultitouchLibrary::TouchpadNode>{}; };
         manager = std::make_unique<MultitouchManager>(clock, library);
     }
@@ -328,7 +312,7 @@ private slots:
     void touchpadNoticeOnThePermissionsAndDoneSteps() {
         Walkthrough w;
         Pad pad(w.clock);
-        padReadable = false;
+        test::FakeTouchpadLibrary::readable = false;
         pad.manager->start();
         w.view->showTouchpadNotices(*pad.manager);
         w.show();
@@ -351,7 +335,7 @@ private slots:
         QCOMPARE(w.get<SymbolLabel>("onboarding.doneSymbol")->symbolName(),
                  QStringLiteral("exclamationmark.triangle.fill"));
 
-        padReadable = true;
+        test::FakeTouchpadLibrary::readable = true;
         w.clock.advance(MultitouchManager::kTouchpadRecheckInterval);
         QVERIFY(!noticeShown());
         QCOMPARE(w.get<QLabel>("onboarding.doneHeading")->text(), QStringLiteral("All Set"));
