@@ -140,21 +140,15 @@ bool XSession::start(const Options& options) {
         error_ = QStringLiteral("openbox did not start");
         return false;
     }
-    // A machine loaded with other sessions can take long. An openbox that quit while starting,
-    // or now and then one that never answers (its log stays empty), is replaced by a fresh one,
-    // twice at most; what they said is kept for the error.
-    int starts = 1;
-    QDeadlineTimer wmDeadline(50000);
-    QDeadlineTimer attempt(15000);
+    // A machine loaded with other sessions can take long; an openbox that quit while starting
+    // is started once more, and what it said is kept for the error.
+    bool restarted = false;
+    QDeadlineTimer wmDeadline(45000);
     while (!wmDeadline.hasExpired()) {
-        const bool quit = windowManager_->waitForFinished(0);
-        if (quit || attempt.hasExpired()) {
-            if (!quit)
-                terminate(*windowManager_);
-            if (starts == 3 || !startWindowManager())
+        if (windowManager_->waitForFinished(0)) {
+            if (restarted || !startWindowManager())
                 break;
-            ++starts;
-            attempt.setRemainingTime(15000);
+            restarted = true;
         }
         bool ready = false;
         const QString desktops = run(QStringLiteral("wmctrl"), {QStringLiteral("-d")}, &ready);
