@@ -140,10 +140,11 @@ bool XSession::start(const Options& options) {
         error_ = QStringLiteral("openbox did not start");
         return false;
     }
-    // A machine loaded with other sessions can take long; an openbox that quit while starting
-    // is started once more, and what it said is kept for the error.
+    // A machine loaded with other sessions can take long, now and then close to a minute, and a
+    // second openbox then only finds the first still holding the screen: it is waited for. One
+    // that quit while starting is started once more, and what it said is kept for the error.
     bool restarted = false;
-    QDeadlineTimer wmDeadline(45000);
+    QDeadlineTimer wmDeadline(60000);
     while (!wmDeadline.hasExpired()) {
         if (windowManager_->waitForFinished(0)) {
             if (restarted || !startWindowManager())
